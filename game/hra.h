@@ -1,0 +1,126 @@
+// The game record and the rules of play. Plain C++: the screen is reached only
+// through Obrazovka and the random generator is injected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace dvojkar {
+
+inline constexpr int16_t ŘÁDKŮ = 6;
+inline constexpr int16_t SLOUPCŮ = 12;
+inline constexpr int16_t PÁRŮ = 36;
+inline constexpr int16_t MAX_HRÁČŮ = 10;
+inline constexpr char RUB = '?'; // what a face-down card shows
+
+// A colour as 0x00BBGGRR: red in the low byte, green next, blue in the third.
+// A negative value means "no colour" where an operation allows it.
+using Barva = int32_t;
+constexpr Barva rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
+constexpr int červenáSložka(Barva c) { return c & 0xFF; }
+constexpr int zelenáSložka(Barva c) { return (c >> 8) & 0xFF; }
+constexpr int modráSložka(Barva c) { return (c >> 16) & 0xFF; }
+
+// The classic 16-colour text-mode palette; other indices give black.
+Barva paleta(int index);
+
+// Key codes the board acts on (virtual-key numbers); every other code only settles.
+enum Klávesa : int {
+    KlávesaEnter = 13,
+    KlávesaPageUp = 33,
+    KlávesaPageDown = 34,
+    KlávesaEnd = 35,
+    KlávesaHome = 36,
+    KlávesaVlevo = 37,
+    KlávesaNahoru = 38,
+    KlávesaVpravo = 39,
+    KlávesaDolů = 40,
+    KlávesaN = 78,
+};
+
+// The record of shared game variables.
+struct Modul {
+    char karty[ŘÁDKŮ][SLOUPCŮ]{};   // the hidden symbol of every card
+    char odkryté[ŘÁDKŮ][SLOUPCŮ]{}; // what each cell shows: '?' or the symbol
+    int32_t pokusy[MAX_HRÁČŮ]{};    // attempts per player (saturate, never wrap)
+    int16_t hráč = 0;               // current player
+    int16_t řádek = 0, sloupec = 0; // the cursor
+    int16_t starý_řádek = 0, starý_sloupec = 0; // where the highlight is drawn
+    int16_t první_řádek = 0, první_sloupec = 0; // first card of the turn
+    int16_t otočena = 0;                        // 1 while the first card is up
+    int16_t nalezeno = 0;                       // pairs found in this game
+    int16_t čeká_obrácení = 0;                  // -1 while a mismatch is shown
+    int16_t čeká_smazání = 0;                   // -1 while "OK!" is shown
+    Barva modrá = 0, azurová = 0, červená = 0, purpurová = 0, žlutá = 0;
+    Barva barva_okna = 0; // message background when it shows nothing
+    int16_t šířka = 0, výška = 0; // cell size in pixels
+
+    // What the window's labels and selector show, kept as numbers.
+    int16_t body[MAX_HRÁČŮ]{}; // score of each player
+    int16_t počet_hráčů = 1;   // number of players, 1-10
+    bool volič_povolen = false; // the players selector is enabled until the first move
+};
+
+// What the rules need of the screen, and nothing more.
+class Obrazovka {
+public:
+    virtual ~Obrazovka() = default;
+    // The board surface, in its pixel coordinates.
+    virtual void smažPlochu() = 0;
+    virtual void vyplň(int x, int y, int šířka, int výška, Barva barva) = 0;
+    virtual void tiskni(int x, int y, char znak, Barva barva) = 0;
+    // Score label of player i.
+    virtual void textBodů(int i, std::string_view text) = 0;
+    virtual void tučnéBody(int i, bool tučně) = 0;
+    virtual void viditelnéBody(int i, bool viditelné) = 0;
+    // The message area.
+    virtual void textZprávy(std::string_view text) = 0;
+    virtual void pozadíZprávy(Barva barva) = 0;
+    virtual void povolVolič(bool povolen) = 0;
+    virtual void pípni() = 0;
+    // Shows the evaluation of the finished game and returns once it is closed.
+    virtual void ukažVyhodnocení() = 0;
+};
+
+class Hra {
+public:
+    // Uniform values in [0, 1).
+    using Náhoda = std::function<double()>;
+
+    Hra(Obrazovka& obrazovka, Náhoda náhoda);
+
+    // A generator seeded from the clock.
+    static Náhoda náhodaZHodin();
+
+    // Start-up: palette, window colour, cell size, then the first deal.
+    void spusť(Barva barva_okna);
+
+    void nová_hra();
+    void pišZnak(char znak, int16_t a, int16_t b, Barva popředí, Barva pozadí);
+    void posuň_kurzor(int16_t& starý_a, int16_t& starý_b, int16_t& a, int16_t& b);
+    void smaž_zprávu();
+    void tah();
+    void dobře();
+    void špatně();
+    void obrať_karty_zpět();
+    void summary();
+
+    // Input on the board.
+    void klávesa(int kód);
+    void klik(float x, float y);
+    // The players selector moved to n.
+    void nastav_počet_hráčů(int n);
+
+    Modul m;
+
+private:
+    void usaď();
+    void zapišBody(int i);
+    Barva barvaZnaku(char znak) const { return znak == RUB ? m.azurová : m.žlutá; }
+
+    Obrazovka& obrazovka;
+    Náhoda náhoda;
+};
+
+} // namespace dvojkar

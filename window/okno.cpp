@@ -1,0 +1,216 @@
+#include "okno.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShortcut>
+
+#include "pisma.h"
+#include "plocha.h"
+#include "vyhodnoceni.h"
+
+using dvojkar::Barva;
+
+namespace {
+
+// Text colours of the score labels; the first keeps the window's own.
+constexpr Barva BARVY_BODŮ[dvojkar::MAX_HRÁČŮ] = {
+    -1,
+    dvojkar::rgb(0, 0, 255),
+    dvojkar::rgb(0, 192, 0),
+    dvojkar::rgb(0, 192, 192),
+    dvojkar::rgb(255, 0, 0),
+    dvojkar::rgb(255, 0, 255),
+    dvojkar::rgb(192, 64, 0),
+    dvojkar::rgb(192, 192, 192),
+    dvojkar::rgb(128, 128, 128),
+    dvojkar::rgb(128, 128, 255),
+};
+
+QColor naQColor(Barva c) {
+    return QColor(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
+}
+
+// The message area: yellow text on a colour of its own, framed by a thin line in
+// the window's text colour rather than in the yellow of the text.
+class Zpráva : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter p(this);
+        p.setPen(QApplication::palette(this).color(QPalette::WindowText));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+QLabel* popisek(QWidget* rodič, const QString& text, QRect místo, Qt::Alignment zarovnání,
+                bool rámeček) {
+    auto* l = new QLabel(text, rodič);
+    l->setGeometry(místo);
+    l->setAlignment(zarovnání | Qt::AlignVCenter);
+    if (rámeček) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return l;
+}
+
+} // namespace
+
+Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
+    : QWidget(parent), hra(*this, std::move(náhoda)) {
+    setWindowTitle(QStringLiteral("Dvojkar"));
+    setFixedSize(422, 217);
+    setFont(písmoOkna(11, false));
+    const QFont tučné = písmoOkna(11, true); // 8.25 pt at 96 dpi
+
+    plocha = new Plocha(this);
+    plocha->setObjectName(QStringLiteral("Plocha"));
+    plocha->setGeometry(96, 8, 177, 129);
+
+    Message = new Zpráva(this);
+    Message->setGeometry(280, 8, 129, 41);
+    Message->setAlignment(Qt::AlignCenter);
+    Message->setContentsMargins(1, 1, 1, 1);
+    Message->setObjectName(QStringLiteral("Message"));
+    Message->setFont(písmoOkna(32, true)); // 24 pt
+    Message->setAutoFillBackground(true);
+    {
+        QPalette p = Message->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 255, 0));
+        Message->setPalette(p);
+    }
+
+    NováHra = new QPushButton(QStringLiteral("Nová hra = N"), this);
+    NováHra->setObjectName(QStringLiteral("NováHra"));
+    NováHra->setGeometry(8, 144, 89, 25);
+    NováHra->setFont(tučné);
+
+    Konec = new QPushButton(QStringLiteral("Konec = Esc"), this);
+    Konec->setObjectName(QStringLiteral("Konec"));
+    Konec->setGeometry(96, 144, 97, 25);
+
+    Label1 = popisek(this, QStringLiteral("Ovládání =  Šipky, Enter / myš"),
+                     QRect(200, 144, 201, 17), Qt::AlignLeft, true);
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    Label2 = popisek(this, QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17),
+                     Qt::AlignRight, false);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(tučné);
+
+    PočetHráčůScroll = new QScrollBar(Qt::Horizontal, this);
+    PočetHráčůScroll->setObjectName(QStringLiteral("PočetHráčůScroll"));
+    PočetHráčůScroll->setGeometry(96, 176, 89, 17);
+    PočetHráčůScroll->setRange(1, dvojkar::MAX_HRÁČŮ);
+    PočetHráčůScroll->setValue(1);
+    PočetHráčůScroll->setSingleStep(1);
+    PočetHráčůScroll->setPageStep(1);
+    PočetHráčůScroll->setFocusPolicy(Qt::StrongFocus);
+    // Dragging reports every position; the value is committed on release.
+    PočetHráčůScroll->setTracking(false);
+
+    PočetHráčů = popisek(this, QStringLiteral("1"), QRect(184, 176, 25, 17), Qt::AlignRight,
+                         false);
+    PočetHráčů->setObjectName(QStringLiteral("PočetHráčů"));
+
+    Label3 = popisek(this, QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17), Qt::AlignRight,
+                     false);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFont(tučné);
+
+    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+        QLabel* l = popisek(this, QStringLiteral("0"), QRect(96 + 24 * i, 192, 18, 17),
+                            Qt::AlignRight, true);
+        l->setObjectName(QStringLiteral("PočetBodů(%1)").arg(i));
+        if (BARVY_BODŮ[i] >= 0) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, naQColor(BARVY_BODŮ[i]));
+            l->setPalette(p);
+        }
+        l->setVisible(i == 0);
+        PočetBodů[i] = l;
+    }
+
+    setTabOrder(plocha, NováHra);
+    setTabOrder(NováHra, Konec);
+    setTabOrder(Konec, PočetHráčůScroll);
+
+    plocha->naKlávesu = [this](int kód) { hra.klávesa(kód); };
+    plocha->naKlik = [this](float x, float y) { hra.klik(x, y); };
+    connect(NováHra, &QPushButton::clicked, this, [this] {
+        hra.nová_hra();
+        plocha->setFocus(Qt::OtherFocusReason);
+    });
+    connect(Konec, &QPushButton::clicked, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+    // Esc presses Konec from whichever control has the focus.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    esc->setContext(Qt::WindowShortcut);
+    connect(esc, &QShortcut::activated, Konec, &QPushButton::click);
+    connect(PočetHráčůScroll, &QScrollBar::sliderMoved, this, &Okno::voličPosunut);
+    connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
+
+    const QColor okno = palette().color(QPalette::Window);
+    hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
+    plocha->setFocus(Qt::OtherFocusReason);
+}
+
+void Okno::voličPosunut(int hodnota) {
+    PočetHráčů->setText(QString::number(hodnota));
+    hra.nastav_počet_hráčů(hodnota);
+}
+
+void Okno::voličZměněn(int hodnota) {
+    voličPosunut(hodnota);
+    plocha->setFocus(Qt::OtherFocusReason);
+}
+
+void Okno::smažPlochu() { plocha->smaž(); }
+
+void Okno::vyplň(int x, int y, int šířka, int výška, Barva barva) {
+    plocha->vyplň(x, y, šířka, výška, barva);
+}
+
+void Okno::tiskni(int x, int y, char znak, Barva barva) { plocha->tiskni(x, y, znak, barva); }
+
+void Okno::textBodů(int i, std::string_view text) {
+    PočetBodů[i]->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Okno::tučnéBody(int i, bool tučně) {
+    QFont f = PočetBodů[i]->font();
+    if (f.bold() == tučně) return;
+    f.setBold(tučně);
+    PočetBodů[i]->setFont(f);
+}
+
+void Okno::viditelnéBody(int i, bool viditelné) { PočetBodů[i]->setVisible(viditelné); }
+
+void Okno::textZprávy(std::string_view text) {
+    Message->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void Okno::pozadíZprávy(Barva barva) {
+    const QColor c = naQColor(barva);
+    QPalette p = Message->palette();
+    if (p.color(QPalette::Window) == c) return;
+    p.setColor(QPalette::Window, c);
+    Message->setPalette(p);
+}
+
+void Okno::povolVolič(bool povolen) { PočetHráčůScroll->setEnabled(povolen); }
+
+void Okno::pípni() {
+    ++pípnutí;
+    QApplication::beep();
+}
+
+void Okno::ukažVyhodnocení() {
+    Vyhodnocení okno(hra.m, this);
+    okno.exec();
+}

@@ -1,0 +1,51 @@
+// The main window: fixed layout, start-up, buttons and the players selector.
+// It is also the screen the rules draw on.
+#pragma once
+
+#include <QWidget>
+
+#include "hra.h"
+
+class QLabel;
+class QPushButton;
+class QScrollBar;
+class Plocha;
+
+class Okno : public QWidget, public dvojkar::Obrazovka {
+public:
+    explicit Okno(dvojkar::Hra::Náhoda náhoda = dvojkar::Hra::náhodaZHodin(),
+                  QWidget* parent = nullptr);
+
+    dvojkar::Hra hra;
+
+    Plocha* plocha;
+    QLabel* Message;
+    QPushButton* NováHra;
+    QPushButton* Konec;
+    QLabel* Label1;
+    QLabel* Label2;
+    QScrollBar* PočetHráčůScroll;
+    QLabel* PočetHráčů;
+    QLabel* Label3;
+    QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
+
+    // How many times the board beeped (for the curious and for tests).
+    int pípnutí = 0;
+
+    // Dvojkar::Obrazovka
+    void smažPlochu() override;
+    void vyplň(int x, int y, int šířka, int výška, dvojkar::Barva barva) override;
+    void tiskni(int x, int y, char znak, dvojkar::Barva barva) override;
+    void textBodů(int i, std::string_view text) override;
+    void tučnéBody(int i, bool tučně) override;
+    void viditelnéBody(int i, bool viditelné) override;
+    void textZprávy(std::string_view text) override;
+    void pozadíZprávy(dvojkar::Barva barva) override;
+    void povolVolič(bool povolen) override;
+    void pípni() override;
+    void ukažVyhodnocení() override;
+
+private:
+    void voličPosunut(int hodnota);
+    void voličZměněn(int hodnota);
+};

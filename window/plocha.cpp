@@ -1,0 +1,155 @@
+#include "plocha.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+#include "klavesy.h"
+
+using dvojkar::Barva;
+
+namespace {
+
+constexpr int ŠÍŘKA_BUŇKY = 14;
+constexpr int VÝŠKA_BUŇKY = 20;
+
+QRgb naRgb(Barva c) {
+    return qRgb(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
+}
+
+// Every symbol a cell can show.
+const char ZNAKY[] = "?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+} // namespace
+
+Plocha::Plocha(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    // Courier bold at 15 pt (20 px at 96 dpi); fontconfig picks the closest
+    // monospace it has. Its line may be taller than a cell, so the glyphs are
+    // placed by their ink, and the size shrinks until every symbol fits.
+    písmo.setFamilies({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
+                       QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    písmo.setStyleHint(QFont::TypeWriter);
+    písmo.setBold(true);
+    for (int px = VÝŠKA_BUŇKY; px >= 8; --px) {
+        písmo.setPixelSize(px);
+        QFontMetricsF metriky(písmo);
+        QRectF inkoust;
+        for (const char* z = ZNAKY; *z; ++z)
+            inkoust |= metriky.tightBoundingRect(QString(QLatin1Char(*z)));
+        if (inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1) {
+            posunZnaku = QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
+                                 std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
+            break;
+        }
+    }
+    připravObraz(devicePixelRatioF());
+}
+
+void Plocha::připravObraz(qreal novéDpr) {
+    dpr = novéDpr;
+    QImage nový(QSize(std::lround(177 * dpr), std::lround(129 * dpr)), QImage::Format_RGB32);
+    nový.setDevicePixelRatio(dpr);
+    if (obrazPlochy.isNull()) {
+        nový.fill(naRgb(pozadí));
+    } else {
+        QPainter p(&nový);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, 177, 129), obrazPlochy);
+    }
+    obrazPlochy = std::move(nový);
+    masky.fill(QImage());
+}
+
+QRect Plocha::naZařízení(int x, int y, int šířka, int výška) const {
+    QRect r(std::lround(x * dpr), std::lround(y * dpr), std::lround(šířka * dpr),
+            std::lround(výška * dpr));
+    return r & obrazPlochy.rect();
+}
+
+void Plocha::smaž() {
+    obrazPlochy.fill(naRgb(pozadí));
+    update();
+}
+
+void Plocha::vyplň(int x, int y, int šířka, int výška, Barva barva) {
+    const QRect r = naZařízení(x, y, šířka, výška);
+    if (r.isEmpty()) return;
+    const QRgb rgb = naRgb(barva);
+    for (int řádek = r.top(); řádek <= r.bottom(); ++řádek) {
+        auto* bod = reinterpret_cast<QRgb*>(obrazPlochy.scanLine(řádek)) + r.left();
+        std::fill(bod, bod + r.width(), rgb);
+    }
+    update(QRect(x, y, šířka, výška));
+}
+
+const QImage& Plocha::maska(char znak) {
+    QImage& m = masky[static_cast<unsigned char>(znak)];
+    if (m.isNull()) {
+        m = QImage(QSize(std::lround(ŠÍŘKA_BUŇKY * dpr), std::lround(VÝŠKA_BUŇKY * dpr)),
+                   QImage::Format_Alpha8);
+        m.setDevicePixelRatio(dpr);
+        m.fill(0);
+        QPainter p(&m);
+        p.setFont(písmo);
+        p.setPen(Qt::black);
+        p.setClipRect(QRect(0, 0, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
+        p.drawText(posunZnaku, QString(QLatin1Char(znak)));
+    }
+    return m;
+}
+
+void Plocha::tiskni(int x, int y, char znak, Barva barva) {
+    // Only the glyph's own pixels are drawn: the cell behind stays as it is.
+    const QImage& m = maska(znak);
+    const QRect r = naZařízení(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY);
+    const int fr = dvojkar::červenáSložka(barva), fg = dvojkar::zelenáSložka(barva),
+              fb = dvojkar::modráSložka(barva);
+    const int výška = std::min(r.height(), m.height());
+    const int šířka = std::min(r.width(), m.width());
+    for (int j = 0; j < výška; ++j) {
+        const uchar* krytí = m.constScanLine(j);
+        auto* bod = reinterpret_cast<QRgb*>(obrazPlochy.scanLine(r.top() + j)) + r.left();
+        for (int i = 0; i < šířka; ++i) {
+            const int a = krytí[i];
+            if (a == 0) continue;
+            const QRgb d = bod[i];
+            const int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
+            bod[i] = qRgb(dr + (fr - dr) * a / 255, dg + (fg - dg) * a / 255,
+                          db + (fb - db) * a / 255);
+        }
+    }
+    update(QRect(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
+}
+
+Barva Plocha::barvaBodu(int x, int y) const {
+    const QRgb c = obrazPlochy.pixel(std::lround(x * dpr), std::lround(y * dpr));
+    return dvojkar::rgb(qRed(c), qGreen(c), qBlue(c));
+}
+
+void Plocha::paintEvent(QPaintEvent* event) {
+    if (devicePixelRatioF() != dpr) připravObraz(devicePixelRatioF());
+    QPainter p(this);
+    for (const QRect& r : event->region())
+        p.drawImage(r, obrazPlochy, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr,
+                                           r.height() * dpr));
+}
+
+void Plocha::keyPressEvent(QKeyEvent* event) {
+    if (naKlávesu) naKlávesu(kódKlávesy(event->key()));
+    event->accept();
+}
+
+void Plocha::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPointF bod = event->position();
+    if (naKlik) naKlik(static_cast<float>(bod.x()), static_cast<float>(bod.y()));
+    event->accept();
+}

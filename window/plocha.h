@@ -1,0 +1,47 @@
+// The board surface. Its picture lives in a backing image at the screen's
+// device pixel ratio; drawing touches only the cells concerned and repaints
+// just those, and an uncovered window shows the picture as it was.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+#include "hra.h"
+
+class Plocha : public QWidget {
+public:
+    explicit Plocha(QWidget* parent = nullptr);
+
+    void smaž();
+    void vyplň(int x, int y, int šířka, int výška, dvojkar::Barva barva);
+    void tiskni(int x, int y, char znak, dvojkar::Barva barva);
+
+    // The picture as drawn so far, in device pixels.
+    const QImage& obraz() const { return obrazPlochy; }
+    // The colour of one logical pixel of the picture.
+    dvojkar::Barva barvaBodu(int x, int y) const;
+
+    std::function<void(int kód)> naKlávesu;
+    std::function<void(float x, float y)> naKlik;
+
+    static constexpr dvojkar::Barva pozadí = dvojkar::rgb(0, 0, 255);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void připravObraz(qreal dpr);
+    const QImage& maska(char znak);
+    QRect naZařízení(int x, int y, int šířka, int výška) const;
+
+    QImage obrazPlochy;
+    qreal dpr = 1.0;
+    QFont písmo;
+    QPointF posunZnaku; // where a glyph's origin sits inside its cell
+    std::array<QImage, 256> masky; // glyph coverage per character, made on first use
+};
