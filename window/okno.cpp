@@ -1,6 +1,7 @@
 #include "okno.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -45,6 +46,26 @@ protected:
         QPainter p(this);
         p.setPen(QApplication::palette(this).color(QPalette::WindowText));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+// The players selector. QScrollBar inverts its keys for the sake of vertical
+// bars, which leaves a horizontal one stepping left on Right; here Left and
+// Right move the thumb the way they point. The other keys keep Qt's meaning.
+class Volič : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (orientation() == Qt::Horizontal &&
+            (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)) {
+            const bool vpravo = (event->key() == Qt::Key_Right) != isRightToLeft();
+            triggerAction(vpravo ? SliderSingleStepAdd : SliderSingleStepSub);
+            event->accept();
+            return;
+        }
+        QScrollBar::keyPressEvent(event);
     }
 };
 
@@ -101,7 +122,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(tučné);
 
-    PočetHráčůScroll = new QScrollBar(Qt::Horizontal, this);
+    PočetHráčůScroll = new Volič(Qt::Horizontal, this);
     PočetHráčůScroll->setObjectName(QStringLiteral("PočetHráčůScroll"));
     PočetHráčůScroll->setGeometry(96, 176, 89, 17);
     PočetHráčůScroll->setRange(1, dvojkar::MAX_HRÁČŮ);
