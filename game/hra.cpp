@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-#include <random>
 #include <utility>
 
 namespace dvojkar {
@@ -25,7 +24,8 @@ namespace {
 int16_t náhodnýIndex(double u, int16_t n) {
     if (!(u > 0.0)) return 0; // also NaN
     if (u >= 1.0) return static_cast<int16_t>(n - 1);
-    auto i = static_cast<int16_t>(std::floor(u * n));
+    // u * n is positive here, so truncation is the floor (and far cheaper).
+    auto i = static_cast<int16_t>(u * n);
     return i < n ? i : static_cast<int16_t>(n - 1);
 }
 
@@ -35,9 +35,15 @@ Hra::Hra(Obrazovka& obrazovka, Náhoda náhoda) : obrazovka(obrazovka), náhoda(
 
 Hra::Náhoda Hra::náhodaZHodin() {
     auto semínko = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    return [gen = std::mt19937_64(semínko)]() mutable {
+    // SplitMix64: plenty for shuffling 72 cards, and a deal draws 144 values,
+    // where a Mersenne Twister spent most of the deal refilling its state.
+    return [stav = semínko]() mutable {
+        uint64_t z = (stav += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        z ^= z >> 31;
         // 53 random bits: exactly representable, always below 1.
-        return static_cast<double>(gen() >> 11) * 0x1.0p-53;
+        return static_cast<double>(z >> 11) * 0x1.0p-53;
     };
 }
 

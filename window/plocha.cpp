@@ -83,8 +83,10 @@ void Plocha::vyplň(int x, int y, int šířka, int výška, Barva barva) {
     const QRect r = naZařízení(x, y, šířka, výška);
     if (r.isEmpty()) return;
     const QRgb rgb = naRgb(barva);
+    uchar* obraz = obrazPlochy.bits(); // once: every scanLine() call checks for sharing
+    const qsizetype délkaŘádku = obrazPlochy.bytesPerLine();
     for (int řádek = r.top(); řádek <= r.bottom(); ++řádek) {
-        auto* bod = reinterpret_cast<QRgb*>(obrazPlochy.scanLine(řádek)) + r.left();
+        auto* bod = reinterpret_cast<QRgb*>(obraz + řádek * délkaŘádku) + r.left();
         std::fill(bod, bod + r.width(), rgb);
     }
     update(QRect(x, y, šířka, výška));
@@ -106,25 +108,36 @@ const QImage& Plocha::maska(char znak) {
     return m;
 }
 
+const std::vector<Plocha::BodZnaku>& Plocha::inkoust(char znak) {
+    std::vector<BodZnaku>& body = inkousty[static_cast<unsigned char>(znak)];
+    if (masky[static_cast<unsigned char>(znak)].isNull()) {
+        const QImage& m = maska(znak);
+        body.clear();
+        for (int j = 0; j < m.height(); ++j) {
+            const uchar* krytí = m.constScanLine(j);
+            for (int i = 0; i < m.width(); ++i)
+                if (krytí[i] != 0)
+                    body.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j), krytí[i]});
+        }
+    }
+    return body;
+}
+
 void Plocha::tiskni(int x, int y, char znak, Barva barva) {
     // Only the glyph's own pixels are drawn: the cell behind stays as it is.
-    const QImage& m = maska(znak);
+    const std::vector<BodZnaku>& body = inkoust(znak);
     const QRect r = naZařízení(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY);
     const int fr = dvojkar::červenáSložka(barva), fg = dvojkar::zelenáSložka(barva),
               fb = dvojkar::modráSložka(barva);
-    const int výška = std::min(r.height(), m.height());
-    const int šířka = std::min(r.width(), m.width());
-    for (int j = 0; j < výška; ++j) {
-        const uchar* krytí = m.constScanLine(j);
-        auto* bod = reinterpret_cast<QRgb*>(obrazPlochy.scanLine(r.top() + j)) + r.left();
-        for (int i = 0; i < šířka; ++i) {
-            const int a = krytí[i];
-            if (a == 0) continue;
-            const QRgb d = bod[i];
-            const int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
-            bod[i] = qRgb(dr + (fr - dr) * a / 255, dg + (fg - dg) * a / 255,
-                          db + (fb - db) * a / 255);
-        }
+    uchar* obraz = obrazPlochy.bits();
+    const qsizetype délkaŘádku = obrazPlochy.bytesPerLine();
+    for (const BodZnaku& b : body) {
+        if (b.x >= r.width() || b.y >= r.height()) continue;
+        auto* bod = reinterpret_cast<QRgb*>(obraz + (r.top() + b.y) * délkaŘádku) + r.left() + b.x;
+        const int a = b.krytí;
+        const QRgb d = *bod;
+        const int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
+        *bod = qRgb(dr + (fr - dr) * a / 255, dg + (fg - dg) * a / 255, db + (fb - db) * a / 255);
     }
     update(QRect(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
 }

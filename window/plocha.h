@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "hra.h"
 
@@ -37,6 +39,12 @@ protected:
 private:
     void připravObraz(qreal dpr);
     const QImage& maska(char znak);
+    struct BodZnaku {
+        uint16_t x, y;
+        uint8_t krytí;
+    };
+    // The pixels of a glyph's mask that carry ink, so printing skips the rest.
+    const std::vector<BodZnaku>& inkoust(char znak);
     QRect naZařízení(int x, int y, int šířka, int výška) const;
 
     QImage obrazPlochy;
@@ -44,4 +52,5 @@ private:
     QFont písmo;
     QPointF posunZnaku; // where a glyph's origin sits inside its cell
     std::array<QImage, 256> masky; // glyph coverage per character, made on first use
+    std::array<std::vector<BodZnaku>, 256> inkousty; // made with the mask
 };
