@@ -1,19 +1,72 @@
 #include "vyhodnoceni.h"
 
+#include <QDateTime>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include "pisma.h"
+#include "radky.h"
 
-Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent) : QDialog(parent) {
-    (void)m;
+Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QString& soubor)
+    : QDialog(parent) {
     setWindowTitle(QStringLiteral("Vyhodnocení"));
+    // A dialog shows its parent's icon only while it has none of its own; make
+    // it the main window's even if someone sets one here later.
+    if (parent) setWindowIcon(parent->window()->windowIcon());
+    setFont(písmoOkna(11, false));
     resize(315, 201);
+
     Výpis = new QListWidget(this);
+    Výpis->setObjectName(QStringLiteral("Výpis"));
     Výpis->setGeometry(8, 8, 297, 147);
+
     Ok = new QPushButton(QStringLiteral("Ok"), this);
+    Ok->setObjectName(QStringLiteral("Ok"));
     Ok->setGeometry(120, 168, 73, 25);
-    Ok->setFont(písmoOkna(11, true));
+    Ok->setFont(písmoOkna(11, true)); // 8.25 pt at 96 dpi
     Ok->setDefault(true);
     connect(Ok, &QPushButton::clicked, this, &QDialog::accept);
+    setTabOrder(Výpis, Ok);
+
+    const QLocale místní = QLocale::system();
+    const std::vector<std::string> řádky =
+        dvojkar::řádkyVýsledků(m, místní.decimalPoint().toStdString());
+    for (const std::string& řádek : řádky)
+        Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
+
+    const dvojkar::ZápisHistorie zápis =
+        dvojkar::zapišHistorii(QDateTime::currentDateTime(), místní, řádky, soubor);
+    if (!zápis.zapsáno) chybaHistorie = zápis.chyba;
+}
+
+void Vyhodnocení::reject() {
+    accept();
+}
+
+void Vyhodnocení::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept(); // no cancel button: Esc does nothing here
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Vyhodnocení::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!chybaHistorie.isEmpty() && !upozornění)
+        QTimer::singleShot(0, this, [this] { upozorni(); });
+}
+
+void Vyhodnocení::upozorni() {
+    if (upozornění) return;
+    upozornění = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
+                                 QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
+                                 QMessageBox::Ok, this);
+    upozornění->setInformativeText(chybaHistorie);
+    upozornění->setAttribute(Qt::WA_DeleteOnClose, false);
+    upozornění->open();
 }

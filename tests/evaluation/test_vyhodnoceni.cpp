@@ -1,0 +1,378 @@
+// The evaluation window on its own and as the end of a game in the main window.
+#include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "historie.h"
+#include "okno.h"
+#include "pomoc.h"
+#include "vyhodnoceni.h"
+
+using namespace dvojkar;
+
+namespace {
+
+// The separator the test's locale is expected to use ('.' unless told).
+std::string oddělovač() {
+    const QByteArray z = qgetenv("DVOJKAR_ODDELOVAC");
+    return z.isEmpty() ? std::string(".") : z.toStdString();
+}
+
+// '#' in the pattern stands for the locale's separator.
+QString čekej(const char* vzor) {
+    return QString::fromUtf8(vzor).replace(QLatin1Char('#'), QString::fromStdString(oddělovač()));
+}
+
+QStringList řádkyVýpisu(const Vyhodnocení& d) {
+    QStringList řádky;
+    for (int i = 0; i < d.Výpis->count(); ++i) řádky << d.Výpis->item(i)->text();
+    return řádky;
+}
+
+// The history file decoded, split into lines, each of which must end in CR LF.
+QStringList řádkySouboru(const QString& soubor) {
+    const QByteArray bajty = obsah(soubor);
+    EXPECT_TRUE(bajty.endsWith("\r\n"));
+    EXPECT_EQ(bajty.count('\n'), bajty.count("\r\n"));
+    QStringDecoder dekodér("windows-1250");
+    QString text = dekodér.decode(bajty);
+    EXPECT_FALSE(dekodér.hasError());
+    QStringList řádky = text.split(QStringLiteral("\r\n"));
+    if (!řádky.isEmpty() && řádky.back().isEmpty()) řádky.removeLast();
+    return řádky;
+}
+
+// A date line written between the two moments.
+bool jeŘádekData(const QString& řádek, const QDateTime& před, const QDateTime& po) {
+    const QLocale místní = QLocale::system();
+    return řádek == řádekData(před, místní) || řádek == řádekData(po, místní);
+}
+
+// Three players part way through; the fourth is not in the game.
+void naplňZáznam(Modul& m) {
+    m.počet_hráčů = 3;
+    const int16_t body[] = {12, 20, 4, 7};
+    const int32_t pokusy[] = {30, 41, 9, 70};
+    for (int i = 0; i < 4; ++i) {
+        m.body[i] = body[i];
+        m.pokusy[i] = pokusy[i];
+    }
+}
+
+QStringList čekanéŘádky() {
+    return {
+        čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %"),
+        čekej("2. hráč:  body: 20 / pokusy:  41 = úspěšnost: 48#8 %"),
+        čekej("3. hráč:  body:  4 / pokusy:   9 = úspěšnost: 44#4 %"),
+        čekej("Celkem :  body: 36 / pokusy:  80 = úspěšnost: 45#0 %"),
+    };
+}
+
+QString důvod(int číslo) {
+    return QString::fromLocal8Bit(std::strerror(číslo));
+}
+
+// Where key presses to the window go: the control with the focus.
+QWidget* cílKláves(QWidget& okno) {
+    return okno.focusWidget() ? okno.focusWidget() : &okno;
+}
+
+// Arranges for `obsluha` to run on the evaluation window once the main window
+// has it on screen; it is closed afterwards if the handler left it open.
+void přiVyhodnocení(std::function<void(Vyhodnocení&)> obsluha) {
+    QTimer::singleShot(0, qApp, [obsluha = std::move(obsluha)] {
+        Vyhodnocení* d = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
+                return d && d->isVisible();
+            },
+            10000);
+        if (!d) {
+            ADD_FAILURE() << "the evaluation window did not open";
+            return;
+        }
+        obsluha(*d);
+        if (d->isVisible()) {
+            ADD_FAILURE() << "the evaluation window is still open";
+            d->done(QDialog::Accepted);
+        }
+    });
+}
+
+bool čekejNaUpozornění(Vyhodnocení& d) {
+    return QTest::qWaitFor([&] { return d.upozornění && d.upozornění->isVisible(); }, 10000);
+}
+
+class VyhodnoceníHry : public VDočasnémAdresáři {
+protected:
+    Modul m;
+    void SetUp() override {
+        VDočasnémAdresáři::SetUp();
+        naplňZáznam(m);
+    }
+};
+
+class OknoPoHře : public VDočasnémAdresáři {
+protected:
+    void SetUp() override {
+        VDočasnémAdresáři::SetUp();
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        okno.PočetHráčůScroll->setValue(3);
+        naplňZáznam(okno.hra.m);
+    }
+
+    // A new game is on: scores back at zero, the selector free again, and the
+    // number of players kept.
+    void zkontrolujNovouHru() {
+        for (int i = 0; i < MAX_HRÁČŮ; ++i) {
+            EXPECT_EQ(okno.PočetBodů[i]->text(), QStringLiteral("0")) << i;
+            EXPECT_EQ(okno.hra.m.pokusy[i], 0) << i;
+            EXPECT_EQ(okno.PočetBodů[i]->isVisibleTo(&okno), i < 3) << i;
+        }
+        EXPECT_TRUE(okno.PočetHráčůScroll->isEnabled());
+        EXPECT_EQ(okno.PočetHráčů->text(), QStringLiteral("3"));
+        EXPECT_TRUE(okno.isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+
+    Okno okno{[] { return 0.0; }};
+};
+
+} // namespace
+
+TEST_F(VyhodnoceníHry, TitulekRozměryAOvládacíPrvky) {
+    Vyhodnocení d(m);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Vyhodnocení"));
+    EXPECT_EQ(d.size(), QSize(315, 201));
+    EXPECT_EQ(d.Výpis->geometry(), QRect(8, 8, 297, 147));
+    EXPECT_EQ(d.Výpis->font().pixelSize(), 11);
+    EXPECT_FALSE(d.Výpis->font().bold());
+    EXPECT_EQ(d.Ok->geometry(), QRect(120, 168, 73, 25));
+    EXPECT_EQ(d.Ok->text(), QStringLiteral("Ok"));
+    EXPECT_TRUE(d.Ok->font().bold());
+    EXPECT_EQ(d.Ok->font().pixelSize(), 11);
+    EXPECT_TRUE(d.Ok->isDefault());
+
+    // The frame can be resized; the controls stay where they are.
+    EXPECT_NE(d.minimumSize(), d.maximumSize());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.size(), QSize(500, 400));
+    EXPECT_EQ(d.Výpis->geometry(), QRect(8, 8, 297, 147));
+    EXPECT_EQ(d.Ok->geometry(), QRect(120, 168, 73, 25));
+}
+
+TEST_F(VyhodnoceníHry, VýpisNPlusJedenŘádekSouborNPlusDva) {
+    const QDateTime před = QDateTime::currentDateTime();
+    Vyhodnocení d(m);
+    const QDateTime po = QDateTime::currentDateTime();
+
+    EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
+    ASSERT_EQ(vSouboru.size(), 5);
+    EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
+    EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
+    EXPECT_TRUE(d.chybaHistorie.isEmpty());
+}
+
+TEST_F(VyhodnoceníHry, EscNicEnterZavře) {
+    Vyhodnocení d(m);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() != nullptr; }));
+    EXPECT_EQ(d.focusWidget(), d.Výpis); // first in the tab order
+
+    d.setResult(-1);
+    QTest::keyClick(cílKláves(d), Qt::Key_Escape);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), -1);
+
+    QTest::keyClick(cílKláves(d), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(VyhodnoceníHry, ZavíracíTlačítkoZavřeJakoOk) {
+    Vyhodnocení d(m);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    EXPECT_TRUE(d.close());
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST_F(VyhodnoceníHry, IkonaHlavníhoOkna) {
+    Okno okno([] { return 0.0; });
+    QPixmap obrázek(16, 16);
+    obrázek.fill(Qt::red);
+    okno.setWindowIcon(QIcon(obrázek));
+    Vyhodnocení d(okno.hra.m, &okno);
+    EXPECT_FALSE(d.windowIcon().isNull());
+    EXPECT_EQ(d.windowIcon().pixmap(16, 16).toImage(), okno.windowIcon().pixmap(16, 16).toImage());
+}
+
+// The list still shows; the warning comes on top of the window once it is up.
+TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
+    Vyhodnocení d(m, nullptr, QStringLiteral("/dev/full"));
+    EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    EXPECT_TRUE(d.chybaHistorie.contains(QStringLiteral("/dev/full")))
+        << d.chybaHistorie.toStdString();
+    EXPECT_TRUE(d.chybaHistorie.contains(důvod(ENOSPC))) << d.chybaHistorie.toStdString();
+    EXPECT_EQ(d.upozornění, nullptr);
+
+    d.show();
+    ASSERT_TRUE(čekejNaUpozornění(d));
+    EXPECT_EQ(d.upozornění->parentWidget(), &d);
+    EXPECT_EQ(d.upozornění->informativeText(), d.chybaHistorie);
+    d.upozornění->accept();
+    EXPECT_TRUE(d.isVisible());
+    QTest::keyClick(cílKláves(d), Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+}
+
+TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
+    QStringList výpis;
+    bool poEsc = false, oknoPoEsc = false;
+    QWidget* zaměřený = nullptr;
+    přiVyhodnocení([&](Vyhodnocení& d) {
+        výpis = řádkyVýpisu(d);
+        (void)QTest::qWaitFor([&] { return d.focusWidget() != nullptr; });
+        zaměřený = d.focusWidget();
+        QTest::keyClick(cílKláves(d), Qt::Key_Escape);
+        poEsc = d.isVisible();
+        oknoPoEsc = okno.isVisible();
+        QTest::keyClick(cílKláves(d), Qt::Key_Return);
+    });
+    const QDateTime před = QDateTime::currentDateTime();
+    okno.hra.summary();
+    const QDateTime po = QDateTime::currentDateTime();
+
+    EXPECT_EQ(výpis, čekanéŘádky());
+    EXPECT_TRUE(poEsc) << "Esc closed the evaluation";
+    EXPECT_TRUE(oknoPoEsc) << "Esc in the evaluation reached the main window";
+    EXPECT_NE(zaměřený, nullptr);
+    zkontrolujNovouHru();
+
+    const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
+    ASSERT_EQ(vSouboru.size(), 5);
+    EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
+    EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
+}
+
+TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
+    přiVyhodnocení([](Vyhodnocení& d) { QTest::keyClick(cílKláves(d), Qt::Key_Return); });
+    const QDateTime před = QDateTime::currentDateTime();
+    okno.hra.summary();
+
+    // The second game: one player, every pair found.
+    okno.PočetHráčůScroll->setValue(1);
+    okno.hra.m.body[0] = 36;
+    okno.hra.m.pokusy[0] = 50;
+    QStringList druhýVýpis;
+    přiVyhodnocení([&](Vyhodnocení& d) {
+        druhýVýpis = řádkyVýpisu(d);
+        d.Ok->click();
+    });
+    okno.hra.summary();
+    const QDateTime po = QDateTime::currentDateTime();
+
+    const QStringList druhé = {
+        čekej("1. hráč:  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
+        čekej("Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
+    };
+    EXPECT_EQ(druhýVýpis, druhé); // the list starts empty every time
+    const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
+    ASSERT_EQ(vSouboru.size(), 5 + 3);
+    EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
+    EXPECT_EQ(vSouboru.mid(1, 4), čekanéŘádky());
+    EXPECT_TRUE(jeŘádekData(vSouboru[5], před, po)) << vSouboru[5].toStdString();
+    EXPECT_EQ(vSouboru.mid(6), druhé);
+}
+
+// The history cannot be written: the player is told why, the results still
+// show, the old history stays as it was and the next game starts.
+TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
+    const QByteArray staré("12.12.26 10:00\r\n1. hr\xE1\xE8:  body: 36\r\n");
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    std::optional<OmezeníVelikosti> omezení;
+    struct Případ {
+        const char* název;
+        std::function<void()> připrav;
+        int chyba;
+        std::function<void()> zkontroluj;
+    };
+    const Případ případy[] = {
+        {"the name is a directory",
+         [&] {
+             ASSERT_TRUE(QDir().mkpath(soubor));
+             ASSERT_TRUE(zapiš(soubor + QStringLiteral("/staré"), staré));
+         },
+         EISDIR,
+         [&] {
+             EXPECT_TRUE(QFileInfo(soubor).isDir());
+             EXPECT_EQ(obsah(soubor + QStringLiteral("/staré")), staré);
+             QDir(soubor).removeRecursively();
+         }},
+        {"the file may grow no further",
+         [&] {
+             ASSERT_TRUE(zapiš(soubor, staré));
+             omezení.emplace(static_cast<rlim_t>(staré.size()));
+             ASSERT_TRUE(omezení->nastaveno);
+         },
+         EFBIG,
+         [&] {
+             omezení.reset();
+             EXPECT_EQ(obsah(soubor), staré);
+         }},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        naplňZáznam(okno.hra.m);
+        p.připrav();
+        QStringList výpis;
+        QString chyba, upozornění;
+        přiVyhodnocení([&](Vyhodnocení& d) {
+            výpis = řádkyVýpisu(d);
+            chyba = d.chybaHistorie;
+            if (!čekejNaUpozornění(d)) {
+                ADD_FAILURE() << "no warning";
+                return;
+            }
+            upozornění = d.upozornění->text() + QLatin1Char('\n') + d.upozornění->informativeText();
+            QTest::keyClick(cílKláves(*d.upozornění), Qt::Key_Return);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !d.upozornění->isVisible(); }));
+            QTest::keyClick(cílKláves(d), Qt::Key_Return);
+        });
+        okno.hra.summary();
+        p.zkontroluj();
+
+        EXPECT_EQ(výpis, čekanéŘádky());
+        EXPECT_TRUE(chyba.contains(QFileInfo(soubor).absoluteFilePath())) << chyba.toStdString();
+        EXPECT_TRUE(chyba.contains(důvod(p.chyba))) << chyba.toStdString();
+        EXPECT_TRUE(upozornění.contains(chyba)) << upozornění.toStdString();
+        zkontrolujNovouHru();
+    }
+}
