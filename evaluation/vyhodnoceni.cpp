@@ -67,6 +67,5 @@ void Vyhodnocení::upozorni() {
                                  QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
                                  QMessageBox::Ok, this);
     upozornění->setInformativeText(chybaHistorie);
-    upozornění->setAttribute(Qt::WA_DeleteOnClose, false);
     upozornění->open();
 }
