@@ -1,0 +1,89 @@
+#!/bin/bash
+# Installs the build into a scratch DESTDIR under /usr and checks what a
+# desktop and a software centre will find there: the binary, the launcher, the
+# AppStream metadata and the icon in every hicolor size, all validated.
+# Usage: instalace.sh CMAKE BUILD_DIR
+set -u
+cmake=$1
+build=$2
+id=cz.dvojkar.Dvojkar
+
+koren=$(mktemp -d)
+trap 'rm -rf "$koren"' EXIT
+chyby=0
+chyba() {
+    echo "CHYBA: $*" >&2
+    chyby=$((chyby + 1))
+}
+
+if ! DESTDIR="$koren" "$cmake" --install "$build" --prefix /usr >"$koren.log" 2>&1; then
+    cat "$koren.log" >&2
+    rm -f "$koren.log"
+    echo "CHYBA: cmake --install failed" >&2
+    exit 1
+fi
+rm -f "$koren.log"
+usr=$koren/usr
+
+[ -x "$usr/bin/dvojkar" ] || chyba "bin/dvojkar missing or not executable"
+
+desktop=$usr/share/applications/$id.desktop
+metainfo=$usr/share/metainfo/$id.metainfo.xml
+[ -f "$desktop" ] || chyba "launcher $desktop missing"
+[ -f "$metainfo" ] || chyba "metainfo $metainfo missing"
+
+# The launcher starts the installed binary and names the installed icon.
+klic() { sed -n "s/^$1=//p" "$desktop"; }
+if [ -f "$desktop" ]; then
+    [ "$(klic Exec)" = dvojkar ] || chyba "Exec is '$(klic Exec)'"
+    [ "$(klic Icon)" = "$id" ] || chyba "Icon is '$(klic Icon)'"
+    [ "$(klic Name)" = Dvojkar ] || chyba "Name is '$(klic Name)'"
+    [ "$(klic Terminal)" = false ] || chyba "Terminal is '$(klic Terminal)'"
+    [ "$(klic Categories)" = "Game;CardGame;" ] || chyba "Categories are '$(klic Categories)'"
+    [ -n "$(klic Comment)" ] && [ -n "$(klic 'Comment\[cs\]')" ] || chyba "Comment or Comment[cs] missing"
+    # The X11 window class the desktop matches the window by.
+    [ "$(klic StartupWMClass)" = dvojkar ] || chyba "StartupWMClass is '$(klic StartupWMClass)'"
+    vystup=$(desktop-file-validate "$desktop" 2>&1)
+    stav=$?
+    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
+        chyba "desktop-file-validate: $vystup"
+    fi
+fi
+
+if [ -f "$metainfo" ]; then
+    grep -q "<id>$id</id>" "$metainfo" || chyba "metainfo id is not $id"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        chyba "metainfo does not launch $id.desktop"
+    # Warnings and infos fail; pedantic hints (the upper-case letter in the
+    # id) do not.
+    vystup=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) ||
+        chyba "appstreamcli validate: $vystup"
+    # The tree as a whole: the launcher named by the metadata must be there.
+    vystup=$(appstreamcli validate-tree --no-net --strict "$usr" 2>&1) ||
+        chyba "appstreamcli validate-tree: $vystup"
+fi
+
+# A PNG's width and height from its header.
+rozmer() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
+
+ikony=$usr/share/icons/hicolor
+svg=$ikony/scalable/apps/$id.svg
+[ -f "$svg" ] || chyba "scalable icon missing"
+for s in 16 22 24 32 48 64 128 256; do
+    png=$ikony/${s}x${s}/apps/$id.png
+    if [ ! -f "$png" ]; then
+        chyba "icon ${s}x${s} missing"
+        continue
+    fi
+    [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || chyba "$png is not a PNG"
+    [ "$(rozmer "$png")" = "${s}x${s}" ] || chyba "$png is $(rozmer "$png"), not ${s}x${s}"
+    # The committed PNGs are renderings of the SVG; a changed drawing needs
+    # them made again.
+    if command -v rsvg-convert >/dev/null && [ -f "$svg" ]; then
+        rsvg-convert -w "$s" -h "$s" "$svg" | cmp -s - "$png" ||
+            chyba "$png is not the current rendering of the SVG (rsvg-convert -w $s -h $s)"
+    fi
+done
+
+[ $chyby -eq 0 ] && echo "install tree OK"
+exit $((chyby > 0))
