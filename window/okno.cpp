@@ -10,6 +10,7 @@
 
 #include "pisma.h"
 #include "plocha.h"
+#include "pristupnost.h"
 #include "vyhodnoceni.h"
 
 using dvojkar::Barva;
@@ -176,6 +177,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     connect(PočetHráčůScroll, &QScrollBar::sliderMoved, this, &Okno::voličPosunut);
     connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
 
+    popišProČtečky(*this);
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
     plocha->setFocus(Qt::OtherFocusReason);

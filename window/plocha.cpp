@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "klavesy.h"
+#include "pristupnost.h"
 
 using dvojkar::Barva;
 
@@ -28,6 +29,7 @@ const char ZNAKY[] = "?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 } // namespace
 
 Plocha::Plocha(QWidget* parent) : QWidget(parent) {
+    zaregistrujPřístupnost();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
@@ -157,6 +159,7 @@ void Plocha::paintEvent(QPaintEvent* event) {
 
 void Plocha::keyPressEvent(QKeyEvent* event) {
     if (naKlávesu) naKlávesu(kódKlávesy(event->key()));
+    ohlašBuňku(*this);
     event->accept();
 }
 
@@ -164,5 +167,6 @@ void Plocha::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPointF bod = event->position();
     if (naKlik) naKlik(static_cast<float>(bod.x()), static_cast<float>(bod.y()));
+    ohlašBuňku(*this);
     event->accept();
 }

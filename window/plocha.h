@@ -28,6 +28,8 @@ public:
 
     std::function<void(int kód)> naKlávesu;
     std::function<void(float x, float y)> naKlik;
+    // What a screen reader is told of the cell under the cursor.
+    std::function<QString()> textKurzoru;
 
     static constexpr dvojkar::Barva pozadí = dvojkar::rgb(0, 0, 255);
 

@@ -1,0 +1,251 @@
+// The board and the labels as a screen reader finds them through Qt's
+// accessibility: the cursor cell in Czech, kept up to date as the cursor moves
+// and cards turn, never giving away a face-down card.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "okno.h"
+#include "plocha.h"
+#include "pristupnost.h"
+
+using namespace dvojkar;
+
+namespace {
+
+std::string utf8(const QString& s) {
+    return s.toStdString();
+}
+
+// A generator that always gives 0 deals the rows Z 0 0 1 1 2 2 3 3 4 4 5 /
+// 5 6 6 7 7 8 8 9 9 A A B / ...
+struct PřístupnéOkno : ::testing::Test {
+    Okno okno{[] { return 0.0; }};
+
+    void SetUp() override {
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    }
+
+    QAccessibleInterface* rozhraní(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+    std::string jméno(QObject* o) { return utf8(rozhraní(o)->text(QAccessible::Name)); }
+    std::string plocha() { return jméno(okno.plocha); }
+    void klávesa(Qt::Key k) { QTest::keyClick(okno.plocha, k); }
+    // Moves the cursor with the arrows, as a player would, from (0, 0).
+    void naBuňku(int a, int b) {
+        klávesa(Qt::Key_PageUp);
+        klávesa(Qt::Key_Home);
+        for (int i = 0; i < a; ++i) klávesa(Qt::Key_Down);
+        for (int i = 0; i < b; ++i) klávesa(Qt::Key_Right);
+    }
+};
+
+std::string rubem(int a, int b) {
+    return "Řádek " + std::to_string(a) + ", sloupec " + std::to_string(b) + ": rubem nahoru";
+}
+std::string karta(int a, int b, char z) {
+    return "Řádek " + std::to_string(a) + ", sloupec " + std::to_string(b) + ": karta " + z;
+}
+
+} // namespace
+
+TEST_F(PřístupnéOkno, PlochaMáVlastníRozhraníSeJménemBuňkyPodKurzorem) {
+    QAccessibleInterface* i = rozhraní(okno.plocha);
+    ASSERT_NE(i, nullptr);
+    EXPECT_NE(dynamic_cast<PřístupnáPlocha*>(i), nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Canvas);
+    EXPECT_EQ(plocha(), rubem(1, 1));
+    EXPECT_EQ(utf8(i->text(QAccessible::Description)), "Hrací plocha, 6 řádků po 12 kartách");
+    EXPECT_TRUE(i->state().focusable);
+}
+
+TEST_F(PřístupnéOkno, TextSledujeKurzor) {
+    struct Případ {
+        Qt::Key klávesa;
+        std::string text;
+    };
+    // From (1, 1) in people's numbering; the arrows wrap round the edges.
+    const Případ případy[] = {
+        {Qt::Key_Right, rubem(1, 2)},     {Qt::Key_Down, rubem(2, 2)},
+        {Qt::Key_End, rubem(2, 12)},      {Qt::Key_Right, rubem(2, 1)},
+        {Qt::Key_Up, rubem(1, 1)},        {Qt::Key_Up, rubem(6, 1)},
+        {Qt::Key_Left, rubem(6, 12)},     {Qt::Key_PageUp, rubem(1, 12)},
+        {Qt::Key_PageDown, rubem(6, 12)}, {Qt::Key_Home, rubem(6, 1)},
+        {Qt::Key_Shift, rubem(6, 1)},
+    };
+    for (const Případ& p : případy) {
+        klávesa(p.klávesa);
+        EXPECT_EQ(plocha(), p.text) << "after key " << p.klávesa;
+    }
+}
+
+TEST_F(PřístupnéOkno, TextSledujeOtáčeníKaret) {
+    klávesa(Qt::Key_Return); // Z at (1, 1)
+    EXPECT_EQ(plocha(), karta(1, 1, 'Z'));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(plocha(), rubem(1, 2));
+    klávesa(Qt::Key_Return); // 0: a mismatch, both shown
+    EXPECT_EQ(plocha(), karta(1, 2, '0'));
+    klávesa(Qt::Key_Left); // settles: both turn back
+    EXPECT_EQ(plocha(), rubem(1, 1));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(plocha(), rubem(1, 2));
+
+    // A click turns the card under the pointer and moves the cursor there.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(2 * 14 + 5, 0 * 20 + 5));
+    EXPECT_EQ(plocha(), karta(1, 3, '0'));
+}
+
+TEST_F(PřístupnéOkno, RubovouKartuNikdyNeprozradí) {
+    // Leave a found pair, a first card and a shown mismatch on the board.
+    naBuňku(0, 1);
+    klávesa(Qt::Key_Return);
+    klávesa(Qt::Key_Right);
+    klávesa(Qt::Key_Return); // 0 0: found
+    klávesa(Qt::Key_Right);
+    klávesa(Qt::Key_Return); // 1
+    ASSERT_EQ(okno.hra.m.nalezeno, 1);
+    ASSERT_EQ(okno.hra.m.otočena, 1);
+
+    // Walk the whole board by the arrows, in reading order.
+    naBuňku(0, 0);
+    for (int a = 0; a < ŘÁDKŮ; ++a) {
+        for (int b = 0; b < SLOUPCŮ; ++b) {
+            const char vidí = okno.hra.m.odkryté[a][b];
+            const std::string text = plocha();
+            if (vidí == RUB) {
+                EXPECT_EQ(text, rubem(a + 1, b + 1));
+                EXPECT_EQ(text.find("karta"), std::string::npos);
+            } else {
+                EXPECT_EQ(vidí, okno.hra.m.karty[a][b]);
+                EXPECT_EQ(text, karta(a + 1, b + 1, vidí));
+            }
+            klávesa(Qt::Key_Right);
+        }
+        klávesa(Qt::Key_Down);
+    }
+    int lícem = 0;
+    for (const auto& řádek : okno.hra.m.odkryté)
+        for (char z : řádek) lícem += z != RUB;
+    EXPECT_EQ(lícem, 3);
+}
+
+TEST_F(PřístupnéOkno, TextBuňkyBereJenToCoJeVidět) {
+    // Whatever lies under a face-down cell, the text is the back of a card.
+    Modul m;
+    for (auto& řádek : m.odkryté)
+        for (char& z : řádek) z = RUB;
+    for (auto& řádek : m.karty)
+        for (char& z : řádek) z = 'Q';
+    m.odkryté[5][11] = 'Q';
+    EXPECT_EQ(utf8(textBuňky(m, 0, 0)), rubem(1, 1));
+    EXPECT_EQ(utf8(textBuňky(m, 5, 11)), karta(6, 12, 'Q'));
+    for (int a = 0; a < ŘÁDKŮ; ++a)
+        for (int b = 0; b < SLOUPCŮ; ++b)
+            if (a != 5 || b != 11) {
+                EXPECT_FALSE(textBuňky(m, a, b).contains(QLatin1Char('Q')));
+            }
+    // Off the board there is no cell to speak of.
+    for (auto [a, b] : {std::pair{-1, 0}, {6, 0}, {0, -1}, {0, 12}})
+        EXPECT_TRUE(textBuňky(m, a, b).isEmpty()) << a << ", " << b;
+}
+
+// Stands in for a listening screen reader while it lives: the offscreen
+// platform has no bridge to switch on and would drop every notice.
+struct Odposlech {
+    static inline bool poslouchá = true;
+    static inline QObject* sledovaný = nullptr;
+    static inline std::vector<QAccessible::Event> oznámení;
+
+    explicit Odposlech(QObject* o) {
+        sledovaný = o;
+        poslouchá = true;
+        oznámení.clear();
+        čtečkaPoslouchá = [] { return poslouchá; };
+        pošliOznámení = [](QAccessibleEvent* e) {
+            if (e->object() == sledovaný) oznámení.push_back(e->type());
+        };
+    }
+    ~Odposlech() {
+        čtečkaPoslouchá = dotaz;
+        pošliOznámení = cesta;
+        sledovaný = nullptr;
+    }
+    // Name changes told since the last call.
+    int změnJména() {
+        int n = 0;
+        for (QAccessible::Event e : oznámení) n += e == QAccessible::NameChanged;
+        oznámení.clear();
+        return n;
+    }
+
+    bool (*const dotaz)() = čtečkaPoslouchá;
+    void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
+};
+
+TEST_F(PřístupnéOkno, ZměnuOhlásíJenPoslouchajícíČtečce) {
+    Odposlech čtečka(okno.plocha);
+    struct Případ {
+        Qt::Key klávesa;
+        int změn;
+        const char* proč;
+    };
+    const Případ případy[] = {
+        {Qt::Key_Right, 1, "the cursor moved"},
+        {Qt::Key_Shift, 0, "nothing changed"},
+        {Qt::Key_Return, 1, "the card turned"},
+        {Qt::Key_Return, 0, "a face-up card only beeps"},
+        {Qt::Key_Down, 1, "the cursor moved"},
+        {Qt::Key_PageUp, 1, "back to the face-up card"},
+        {Qt::Key_N, 1, "a new deal shows its back"},
+    };
+    for (const Případ& p : případy) {
+        klávesa(p.klávesa);
+        EXPECT_EQ(čtečka.změnJména(), p.změn) << p.proč;
+    }
+
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(3 * 14 + 5, 2 * 20 + 5));
+    EXPECT_EQ(čtečka.změnJména(), 1) << "a click turned a card";
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(170, 5));
+    EXPECT_EQ(čtečka.změnJména(), 0) << "a click beside the cells";
+
+    Odposlech::poslouchá = false;
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(čtečka.změnJména(), 0) << "no screen reader, no notice";
+}
+
+TEST_F(PřístupnéOkno, PopiskyČteJakJsou) {
+    // A score reads as its text; the description says whose it is.
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
+        EXPECT_EQ(jméno(okno.PočetBodů[i]), "0");
+        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
+                  "Body hráče " + std::to_string(i + 1));
+    }
+    EXPECT_EQ(jméno(okno.PočetHráčů), "1");
+    EXPECT_EQ(utf8(rozhraní(okno.PočetHráčů)->text(QAccessible::Description)), "Počet hráčů");
+    EXPECT_EQ(jméno(okno.PočetHráčůScroll), "Počet hráčů");
+    EXPECT_EQ(utf8(rozhraní(okno.PočetHráčůScroll)->text(QAccessible::Value)), "1");
+    EXPECT_EQ(jméno(okno.Message), "");
+
+    // A found pair: the score and the message read their new text.
+    naBuňku(0, 1);
+    klávesa(Qt::Key_Return);
+    klávesa(Qt::Key_Right);
+    klávesa(Qt::Key_Return);
+    EXPECT_EQ(jméno(okno.PočetBodů[0]), "1");
+    EXPECT_EQ(jméno(okno.Message), "OK!");
+    EXPECT_EQ(utf8(rozhraní(okno.Message)->text(QAccessible::Description)), "Zpráva");
+
+    // A mismatch reads as the two symbols, which are face up at that moment.
+    klávesa(Qt::Key_Right);
+    klávesa(Qt::Key_Return); // 1
+    klávesa(Qt::Key_Down);
+    klávesa(Qt::Key_Return); // 7
+    EXPECT_EQ(jméno(okno.Message), "1<>7");
+}

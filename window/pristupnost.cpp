@@ -1,0 +1,88 @@
+#include "pristupnost.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "okno.h"
+#include "plocha.h"
+
+QString textBuňky(const dvojkar::Modul& m, int a, int b) {
+    if (a < 0 || a >= dvojkar::ŘÁDKŮ || b < 0 || b >= dvojkar::SLOUPCŮ) return {};
+    // Only what the board shows: a face-down cell shows its back, whatever
+    // card lies under it.
+    const char znak = m.odkryté[a][b];
+    const QString místo = QStringLiteral("Řádek %1, sloupec %2: ").arg(a + 1).arg(b + 1);
+    if (znak == dvojkar::RUB) return místo + QStringLiteral("rubem nahoru");
+    return místo + QStringLiteral("karta ") + QLatin1Char(znak);
+}
+
+QString textKurzoru(const dvojkar::Modul& m) {
+    return textBuňky(m, m.řádek, m.sloupec);
+}
+
+PřístupnáPlocha::PřístupnáPlocha(Plocha* plocha) : QAccessibleWidget(plocha, QAccessible::Canvas) {}
+
+QString PřístupnáPlocha::aktuálníText() const {
+    const auto* plocha = static_cast<const Plocha*>(widget());
+    posledníText = plocha->textKurzoru ? plocha->textKurzoru() : QString();
+    return posledníText;
+}
+
+QString PřístupnáPlocha::text(QAccessible::Text t) const {
+    switch (t) {
+    case QAccessible::Name: {
+        const QString buňka = aktuálníText();
+        return buňka.isEmpty() ? QStringLiteral("Hrací plocha") : buňka;
+    }
+    case QAccessible::Description:
+        return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
+    case QAccessible::Help:
+        return QStringLiteral("Šipky, Home, End, Page Up a Page Down posouvají kurzor, "
+                              "Enter nebo klik otočí kartu.");
+    default:
+        return QAccessibleWidget::text(t);
+    }
+}
+
+namespace {
+
+QAccessibleInterface* továrna(const QString&, QObject* objekt) {
+    // Plocha has no meta-object of its own, so it comes asking as a QWidget.
+    if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
+    return nullptr;
+}
+
+} // namespace
+
+void zaregistrujPřístupnost() {
+    static const bool zaregistrováno = [] {
+        QAccessible::installFactory(továrna);
+        return true;
+    }();
+    (void)zaregistrováno;
+}
+
+void popišProČtečky(Okno& okno) {
+    okno.plocha->textKurzoru = [&okno] { return textKurzoru(okno.hra.m); };
+    // The labels are read by their text, which stays the value a sighted player
+    // sees; the description says whose it is.
+    okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
+    okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
+    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
+        okno.PočetBodů[i]->setAccessibleDescription(QStringLiteral("Body hráče %1").arg(i + 1));
+    okno.PočetHráčůScroll->setAccessibleName(QStringLiteral("Počet hráčů"));
+}
+
+bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
+void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
+
+void ohlašBuňku(Plocha& plocha) {
+    if (!čtečkaPoslouchá()) return;
+    auto* rozhraní = dynamic_cast<PřístupnáPlocha*>(QAccessible::queryAccessibleInterface(&plocha));
+    if (!rozhraní) return;
+    const QString dříve = rozhraní->naposledy();
+    if (rozhraní->aktuálníText() == dříve) return;
+    QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
+    pošliOznámení(&změna);
+}
