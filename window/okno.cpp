@@ -45,8 +45,13 @@ protected:
     void paintEvent(QPaintEvent* event) override {
         QLabel::paintEvent(event);
         QPainter p(this);
-        p.setPen(QApplication::palette(this).color(QPalette::WindowText));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QColor čára = QApplication::palette(this).color(QPalette::WindowText);
+        // Filled edges cover whole pixels at any scale, where a pen may fall short.
+        const int w = width(), h = height();
+        p.fillRect(0, 0, w, 1, čára);
+        p.fillRect(0, h - 1, w, 1, čára);
+        p.fillRect(0, 0, 1, h, čára);
+        p.fillRect(w - 1, 0, 1, h, čára);
     }
 };
 

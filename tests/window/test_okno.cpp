@@ -175,18 +175,24 @@ TEST_F(HlavníOkno, ZprávaMáRámečekŽlutýTextAPozadí) {
             EXPECT_EQ(o.pixelColor(p), čára) << p.x() << "," << p.y();
     };
 
+    // Pixels of the grabbed picture, at whatever device pixel ratio it has.
+    auto bod = [](const QImage& o, int x, int y) {
+        const qreal dpr = o.devicePixelRatio();
+        return o.pixelColor(static_cast<int>(x * dpr), static_cast<int>(y * dpr));
+    };
     QImage prázdná = okno.Message->grab().toImage();
-    ASSERT_EQ(prázdná.size(), QSize(129, 41));
+    ASSERT_EQ(prázdná.deviceIndependentSize().toSize(), QSize(129, 41));
     ověřRámeček(prázdná);
-    EXPECT_EQ(prázdná.pixelColor(64, 20), barva(m().barva_okna));
+    EXPECT_EQ(bod(prázdná, 64, 20), barva(m().barva_okna));
 
     okno.hra.dobře();
     QImage ok = okno.Message->grab().toImage();
     ověřRámeček(ok);
-    EXPECT_EQ(ok.pixelColor(3, 3), barva(m().modrá));
+    EXPECT_EQ(bod(ok, 3, 3), barva(m().modrá));
     int žlutých = 0;
-    for (int y = 1; y < 40; ++y)
-        for (int x = 1; x < 128; ++x) žlutých += ok.pixelColor(x, y) == QColor(255, 255, 0);
+    for (int y = 1; y < ok.height() - 1; ++y)
+        for (int x = 1; x < ok.width() - 1; ++x)
+            žlutých += ok.pixelColor(x, y) == QColor(255, 255, 0);
     EXPECT_GT(žlutých, 20) << "no yellow text for OK!";
 }
 
