@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -42,10 +43,13 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
     písmo.setBold(true);
     for (int px = VÝŠKA_BUŇKY; px >= 8; --px) {
         písmo.setPixelSize(px);
-        QFontMetricsF metriky(písmo);
+        // Each glyph's own box, as tightBoundingRect gives it for the symbol
+        // alone, but without laying out a string per symbol and size (a
+        // millisecond each time, at start-up).
+        const QRawFont surové = QRawFont::fromFont(písmo);
         QRectF inkoust;
-        for (const char* z = ZNAKY; *z; ++z)
-            inkoust |= metriky.tightBoundingRect(QString(QLatin1Char(*z)));
+        for (const quint32 glyf : surové.glyphIndexesForString(QString::fromLatin1(ZNAKY)))
+            inkoust |= surové.boundingRect(glyf);
         if (inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1) {
             posunZnaku = QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
                                  std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
@@ -71,8 +75,12 @@ void Plocha::připravObraz(qreal novéDpr) {
 }
 
 QRect Plocha::naZařízení(int x, int y, int šířka, int výška) const {
-    QRect r(std::lround(x * dpr), std::lround(y * dpr), std::lround(šířka * dpr),
-            std::lround(výška * dpr));
+    // Both edges are rounded, not the origin and the size: at a fractional
+    // ratio neighbouring cells then meet without a shared device pixel, so a
+    // highlight never paints into the cell next to it.
+    const int levá = std::lround(x * dpr), horní = std::lround(y * dpr);
+    const QRect r(levá, horní, std::lround((x + šířka) * dpr) - levá,
+                  std::lround((y + výška) * dpr) - horní);
     return r & obrazPlochy.rect();
 }
 
