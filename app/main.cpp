@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "okno.h"
 
@@ -9,9 +11,14 @@ int main(int argc, char* argv[]) {
     // icon is shared by the main window and the evaluation.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar"));
     QIcon ikona;
-    for (int strana : {16, 32, 64})
-        ikona.addFile(QStringLiteral(":/ikona/%1x%1/apps/cz.dvojkar.Dvojkar.png").arg(strana),
-                      QSize(strana, strana));
+    for (int strana : {16, 32, 64}) {
+        // Read as PNG outright: guessing the format would load every image
+        // format plugin installed, a few milliseconds and a few hundred KiB.
+        QImageReader čtečka(QStringLiteral(":/ikona/%1x%1/apps/cz.dvojkar.Dvojkar.png").arg(strana),
+                            "png");
+        čtečka.setAutoDetectImageFormat(false);
+        ikona.addPixmap(QPixmap::fromImage(čtečka.read()));
+    }
     QApplication::setWindowIcon(ikona);
     Okno okno;
     okno.show();
