@@ -348,6 +348,100 @@ TEST_F(HlavníOkno, PořadíTabulátoru) {
     EXPECT_EQ(m().odkryté[0][0], RUB);
 }
 
+// Keys on the board reach the rules as their key codes, modifiers ignored:
+// the keypad's Enter is Enter and Shift+N is N.
+TEST(VstupPlochy, KlávesyPřicházejíJakoKódyHry) {
+    struct Případ {
+        const char* název;
+        Qt::Key klávesa;
+        Qt::KeyboardModifiers modifikátory;
+        int řádek, sloupec; // where the cursor ends
+        bool odkryje;       // the card under the cursor is turned up
+        bool rozdá;         // a new game is dealt
+    };
+    const std::vector<Případ> případy = {
+        {"Left", Qt::Key_Left, {}, 2, 4, false, false},
+        {"Right", Qt::Key_Right, {}, 2, 6, false, false},
+        {"Up", Qt::Key_Up, {}, 1, 5, false, false},
+        {"Down", Qt::Key_Down, {}, 3, 5, false, false},
+        {"Home", Qt::Key_Home, {}, 2, 0, false, false},
+        {"End", Qt::Key_End, {}, 2, 11, false, false},
+        {"Page Up", Qt::Key_PageUp, {}, 0, 5, false, false},
+        {"Page Down", Qt::Key_PageDown, {}, 5, 5, false, false},
+        {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier, 2, 6, false, false},
+        {"Enter", Qt::Key_Return, {}, 2, 5, true, false},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, 2, 5, true, false},
+        {"N", Qt::Key_N, {}, 0, 0, false, true},
+        {"Shift+N", Qt::Key_N, Qt::ShiftModifier, 0, 0, false, true},
+        {"Shift alone", Qt::Key_Shift, Qt::ShiftModifier, 2, 5, false, false},
+        {"a letter", Qt::Key_A, {}, 2, 5, false, false},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        OknoHry t;
+        ASSERT_TRUE(t.ukaž());
+        t.m().řádek = 2;
+        t.m().sloupec = 5;
+        t.okno.hra.posuň_kurzor(t.m().starý_řádek, t.m().starý_sloupec, t.m().řádek, t.m().sloupec);
+        const std::string předtím(&t.m().karty[0][0], ŘÁDKŮ * SLOUPCŮ);
+        t.u = 0.5;
+
+        QTest::keyClick(t.okno.windowHandle(), p.klávesa, p.modifikátory);
+
+        EXPECT_EQ(t.m().řádek, p.řádek);
+        EXPECT_EQ(t.m().sloupec, p.sloupec);
+        EXPECT_EQ(t.m().starý_řádek, p.řádek);
+        EXPECT_EQ(t.m().starý_sloupec, p.sloupec);
+        EXPECT_EQ(t.m().odkryté[2][5] != RUB, p.odkryje);
+        EXPECT_EQ(std::string(&t.m().karty[0][0], ŘÁDKŮ * SLOUPCŮ) != předtím, p.rozdá);
+        EXPECT_EQ(t.fokus(), t.okno.plocha);
+    }
+}
+
+// Any key first settles what the last move left: Shift alone turns a shown
+// mismatch back and passes the turn.
+TEST(VstupPlochy, KláveseBezVýznamuUsadíNeshodu) {
+    OknoHry t;
+    ASSERT_TRUE(t.ukaž());
+    t.volič().setValue(2);
+    t.ukažNeshodu();
+    ASSERT_EQ(t.m().čeká_obrácení, -1);
+    QTest::keyClick(t.okno.windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(t.m().čeká_obrácení, 0);
+    EXPECT_EQ(t.m().hráč, 1);
+    EXPECT_EQ(t.okno.Message->text(), "");
+    EXPECT_TRUE(t.okno.PočetBodů[1]->font().bold());
+    EXPECT_FALSE(t.okno.PočetBodů[0]->font().bold());
+}
+
+// A click on the board takes the focus and reaches the rules in the surface's
+// pixels, whatever the button; outside the 72 cells it makes no move.
+TEST(VstupPlochy, KlikNaPlochu) {
+    OknoHry t;
+    ASSERT_TRUE(t.ukaž());
+    t.okno.NováHra->setFocus();
+    // Row 2 of the generator's-0 deal reads B C C D D ...: (2,3) and (2,4) are a pair.
+    QTest::mouseClick(t.okno.plocha, Qt::LeftButton, {}, QPoint(3 * ŠÍŘKA + 13, 2 * VÝŠKA + 19));
+    EXPECT_EQ(t.fokus(), t.okno.plocha);
+    EXPECT_EQ(t.m().odkryté[2][3], t.m().karty[2][3]);
+    EXPECT_EQ(t.m().starý_řádek, 2);
+    EXPECT_EQ(t.m().starý_sloupec, 3);
+
+    QTest::mouseClick(t.okno.plocha, Qt::RightButton, {}, QPoint(4 * ŠÍŘKA, 2 * VÝŠKA));
+    EXPECT_EQ(t.m().odkryté[2][4], t.m().karty[2][4]);
+    EXPECT_EQ(t.okno.Message->text(), "OK!");
+
+    for (QPoint mimo : {QPoint(170, 5), QPoint(5, 125), QPoint(176, 128)}) {
+        SCOPED_TRACE(mimo.x());
+        QTest::mouseClick(t.okno.plocha, Qt::LeftButton, {}, mimo);
+        EXPECT_EQ(t.okno.Message->text(), ""); // settled all the same
+        EXPECT_EQ(t.m().řádek, 2);
+        EXPECT_EQ(t.m().sloupec, 4);
+        EXPECT_EQ(t.m().starý_řádek, 2);
+        EXPECT_EQ(t.m().starý_sloupec, 4);
+    }
+}
+
 // Esc presses Konec whichever control has the focus, also while a mismatch is
 // shown; the window closes and the program's event loop ends with 0. Konec
 // itself and the close box do the same.
