@@ -63,15 +63,19 @@ void Plocha::připravObraz(qreal novéDpr) {
     dpr = novéDpr;
     QImage nový(QSize(std::lround(177 * dpr), std::lround(129 * dpr)), QImage::Format_RGB32);
     nový.setDevicePixelRatio(dpr);
-    if (obrazPlochy.isNull()) {
+    masky.fill(QImage());
+    if (obrazPlochy.isNull() || naPřekreslení) {
+        // Whoever knows what the cells show draws them again at this ratio.
         nový.fill(naRgb(pozadí));
+        obrazPlochy = std::move(nový);
+        if (naPřekreslení) naPřekreslení();
     } else {
         QPainter p(&nový);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(QRectF(0, 0, 177, 129), obrazPlochy);
+        p.end();
+        obrazPlochy = std::move(nový);
     }
-    obrazPlochy = std::move(nový);
-    masky.fill(QImage());
 }
 
 QRect Plocha::naZařízení(int x, int y, int šířka, int výška) const {

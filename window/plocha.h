@@ -30,6 +30,10 @@ public:
     std::function<void(float x, float y)> naKlik;
     // What a screen reader is told of the cell under the cursor.
     std::function<QString()> textKurzoru;
+    // Draws every cell again after the picture was remade at a new pixel
+    // ratio (the window moved to another screen); without it the old picture
+    // is rescaled, blurred.
+    std::function<void()> naPřekreslení;
 
     static constexpr dvojkar::Barva pozadí = dvojkar::rgb(0, 0, 255);
 
