@@ -14,7 +14,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <chrono>
@@ -132,6 +134,8 @@ struct SNulou {
     Obrazovka& plátno() { return obrazovka; }
     int vyhodnocení() const { return obrazovka.vyhodnocení; }
     void hráčů(int n) { hra.nastav_počet_hráčů(n); }
+    void klávesa(int kód) { hra.klávesa(kód); }
+    void klik(float x, float y) { hra.klik(x, y); }
     void dokresli() {}
 };
 
@@ -143,6 +147,8 @@ struct SPlochou {
     Obrazovka& plátno() { return obrazovka; }
     int vyhodnocení() const { return obrazovka.vyhodnocení; }
     void hráčů(int n) { hra.nastav_počet_hráčů(n); }
+    void klávesa(int kód) { hra.klávesa(kód); }
+    void klik(float x, float y) { hra.klik(x, y); }
     void dokresli() {}
 };
 
@@ -157,6 +163,31 @@ struct SOknem {
     Obrazovka& plátno() { return okno; }
     int vyhodnocení() const { return okno.vyhodnocení; }
     void hráčů(int n) { okno.PočetHráčůScroll->setValue(n); }
+    // Input reaches the board as Qt events, through the widget's own handlers.
+    void klávesa(int kód) {
+        QKeyEvent stisk(QEvent::KeyPress, qtKlávesa(kód), Qt::NoModifier);
+        QCoreApplication::sendEvent(okno.plocha, &stisk);
+    }
+    void klik(float x, float y) {
+        const QPointF bod(x, y);
+        QMouseEvent stisk(QEvent::MouseButtonPress, bod, okno.plocha->mapToGlobal(bod),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(okno.plocha, &stisk);
+    }
+    static int qtKlávesa(int kód) {
+        switch (kód) {
+        case KlávesaEnter:
+            return Qt::Key_Return;
+        case KlávesaVpravo:
+            return Qt::Key_Right;
+        case KlávesaDolů:
+            return Qt::Key_Down;
+        case KlávesaN:
+            return Qt::Key_N;
+        default:
+            return Qt::Key_Shift; // a key that only settles
+        }
+    }
     // The repaint of whatever the event changed, as the event loop would do it.
     void dokresli() { QCoreApplication::sendPostedEvents(); }
 };
@@ -227,7 +258,7 @@ template <class P> void BM_prvni_karta(benchmark::State& st) {
     Hra& h = p.hra;
     kurzorNa(h, 2, 5);
     opakuj(
-        st, p, [&] { h.klávesa(KlávesaEnter); },
+        st, p, [&] { p.klávesa(KlávesaEnter); },
         [&] {
             h.m.odkryté[2][5] = RUB;
             h.m.otočena = 0;
@@ -244,7 +275,7 @@ template <class P> void BM_shoda(benchmark::State& st) {
     const auto [a, b] = druhá(h.m, 2, 5);
     kurzorNa(h, a, b);
     opakuj(
-        st, p, [&] { h.klávesa(KlávesaEnter); },
+        st, p, [&] { p.klávesa(KlávesaEnter); },
         [&, a = a, b = b] {
             h.m.odkryté[a][b] = RUB;
             h.m.otočena = 1;
@@ -273,8 +304,8 @@ template <class P> void BM_neshoda_a_usazeni(benchmark::State& st) {
     opakuj(
         st, p,
         [&] {
-            h.klávesa(KlávesaEnter);
-            h.klávesa(0);
+            p.klávesa(KlávesaEnter);
+            p.klávesa(0);
         },
         [&] {
             h.m.odkryté[2][5] = h.m.karty[2][5];
@@ -300,7 +331,7 @@ template <class P> void BM_cela_hra(benchmark::State& st) {
     Hra& h = p.hra;
     unsigned long kliků = 0, alokacíCelkem = 0;
     auto klikni = [&](int i) {
-        h.klik(static_cast<float>(i % SLOUPCŮ * 14 + 7), static_cast<float>(i / SLOUPCŮ * 20 + 10));
+        p.klik(static_cast<float>(i % SLOUPCŮ * 14 + 7), static_cast<float>(i / SLOUPCŮ * 20 + 10));
         p.dokresli();
         ++kliků;
     };

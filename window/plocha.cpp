@@ -127,11 +127,13 @@ const std::vector<Plocha::BodZnaku>& Plocha::inkoust(char znak) {
     if (masky[static_cast<unsigned char>(znak)].isNull()) {
         const QImage& m = maska(znak);
         body.clear();
+        const qsizetype bodůNaŘádek = obrazPlochy.bytesPerLine() / qsizetype(sizeof(QRgb));
         for (int j = 0; j < m.height(); ++j) {
             const uchar* krytí = m.constScanLine(j);
             for (int i = 0; i < m.width(); ++i)
                 if (krytí[i] != 0)
-                    body.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j), krytí[i]});
+                    body.push_back({static_cast<uint16_t>(i), static_cast<uint16_t>(j),
+                                    static_cast<uint32_t>(j * bodůNaŘádek + i), krytí[i]});
         }
     }
     return body;
@@ -145,13 +147,41 @@ void Plocha::tiskni(int x, int y, char znak, Barva barva) {
               fb = dvojkar::modráSložka(barva);
     uchar* obraz = obrazPlochy.bits();
     const qsizetype délkaŘádku = obrazPlochy.bytesPerLine();
+    QRgb* const roh = reinterpret_cast<QRgb*>(obraz + r.top() * délkaŘádku) + r.left();
+    auto místo = [roh](const BodZnaku& b) { return roh + b.posun; };
+    // Over one plain colour the result depends on the colours alone, so a
+    // glyph printed that way before is copied rather than blended again.
+    const QImage& m = masky[static_cast<unsigned char>(znak)];
+    const bool celá = r.width() >= m.width() && r.height() >= m.height() && !body.empty();
+    bool jednobarevný = celá;
+    const QRgb podklad = celá ? *místo(body.front()) : 0;
+    for (size_t i = 1; jednobarevný && i < body.size(); ++i)
+        jednobarevný = *místo(body[i]) == podklad;
+    if (jednobarevný) {
+        for (const Otisk& o : otisky) {
+            if (o.znak == znak && o.barva == barva && o.podklad == podklad && o.dpr == dpr) {
+                for (size_t i = 0; i < body.size(); ++i) *místo(body[i]) = o.body[i];
+                update(QRect(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
+                return;
+            }
+        }
+    }
     for (const BodZnaku& b : body) {
         if (b.x >= r.width() || b.y >= r.height()) continue;
-        auto* bod = reinterpret_cast<QRgb*>(obraz + (r.top() + b.y) * délkaŘádku) + r.left() + b.x;
+        QRgb* bod = místo(b);
         const int a = b.krytí;
         const QRgb d = *bod;
         const int dr = qRed(d), dg = qGreen(d), db = qBlue(d);
         *bod = qRgb(dr + (fr - dr) * a / 255, dg + (fg - dg) * a / 255, db + (fb - db) * a / 255);
+    }
+    if (jednobarevný) {
+        Otisk& o = otisky[dalšíOtisk++ % otisky.size()];
+        o.znak = znak;
+        o.barva = barva;
+        o.podklad = podklad;
+        o.dpr = dpr;
+        o.body.resize(body.size());
+        for (size_t i = 0; i < body.size(); ++i) o.body[i] = *místo(body[i]);
     }
     update(QRect(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
 }

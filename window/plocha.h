@@ -47,6 +47,7 @@ private:
     const QImage& maska(char znak);
     struct BodZnaku {
         uint16_t x, y;
+        uint32_t posun; // from the cell's top-left pixel in the picture
         uint8_t krytí;
     };
     // The pixels of a glyph's mask that carry ink, so printing skips the rest.
@@ -58,5 +59,18 @@ private:
     QFont písmo;
     QPointF posunZnaku; // where a glyph's origin sits inside its cell
     std::array<QImage, 256> masky; // glyph coverage per character, made on first use
-    std::array<std::vector<BodZnaku>, 256> inkousty; // made with the mask
+    // The inked pixels of each mask, made with it.
+    std::array<std::vector<BodZnaku>, 256> inkousty;
+    // A glyph printed over one plain colour, and what its inked pixels became:
+    // the deal prints the same '?' over the same blue 72 times, and every
+    // redrawn cell is filled plain before its glyph is printed.
+    struct Otisk {
+        char znak = 0;
+        dvojkar::Barva barva = -1;
+        QRgb podklad = 0;
+        qreal dpr = 0;
+        std::vector<QRgb> body;
+    };
+    std::array<Otisk, 4> otisky;
+    unsigned dalšíOtisk = 0; // the one to replace next
 };
