@@ -169,7 +169,7 @@ def main():
 
     m = {k: (statistics.median(doby[k]), statistics.median(procesor[k]),
              statistics.median(paměti[k])) for k in programy}
-    print(f"runs: {a.runs} each, alternating, display {displej}")
+    print(f"runs: {a.runs} of each, in turn, display {displej}")
     print(f"{'':8} {'first frame ms':>15} {'(min..max)':>16} {'CPU ms':>8} {'VmRSS MiB':>10}")
     for k in programy:
         print(f"{k:8} {m[k][0]:15.1f} {min(doby[k]):7.1f}..{max(doby[k]):<7.1f}"
