@@ -17,7 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdlib>
@@ -152,14 +154,33 @@ struct SPlochou {
     void dokresli() {}
 };
 
+// Sums the area of the board that paint events repaint.
+class MěřičPřekreslení : public QObject {
+public:
+    unsigned long bodů = 0;
+    bool eventFilter(QObject*, QEvent* událost) override {
+        if (událost->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(událost)->region())
+                bodů += static_cast<unsigned long>(r.width() * r.height());
+        return false;
+    }
+};
+
 struct SOknem {
     static constexpr bool zvlášťČas = true;
     OknoBezČekání okno;
     Hra& hra = okno.hra;
+    MěřičPřekreslení měřič;
     SOknem() {
         okno.show();
-        dokresli();
+        // The window system's events (the expose among them) come only
+        // through the event loop.
+        while (!okno.windowHandle() || !okno.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+        okno.plocha->installEventFilter(&měřič);
     }
+    unsigned long překreslenoPlochy() const { return měřič.bodů; }
     Obrazovka& plátno() { return okno; }
     int vyhodnocení() const { return okno.vyhodnocení; }
     void hráčů(int n) { okno.PočetHráčůScroll->setValue(n); }
@@ -196,15 +217,21 @@ struct SOknem {
 // record back, `vraťObrazovku` the screen (only where the screen is real).
 template <class P, class U, class V, class O>
 void opakuj(benchmark::State& st, P& p, U událost, V vrať, O vraťObrazovku, int událostí = 1) {
-    unsigned long alokacíCelkem = 0;
+    unsigned long alokacíCelkem = 0, překreslenoCelkem = 0;
+    constexpr bool měříPřekreslení = requires {
+        p.překreslenoPlochy();
+    };
     for (auto _ : st) {
         if constexpr (P::zvlášťČas) {
+            unsigned long b0 = 0;
+            if constexpr (měříPřekreslení) b0 = p.překreslenoPlochy();
             const unsigned long a0 = alokací;
             const auto t0 = std::chrono::steady_clock::now();
             událost();
             p.dokresli();
             const auto t1 = std::chrono::steady_clock::now();
             alokacíCelkem += alokací - a0;
+            if constexpr (měříPřekreslení) překreslenoCelkem += p.překreslenoPlochy() - b0;
             st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
             vrať();
             vraťObrazovku();
@@ -219,6 +246,10 @@ void opakuj(benchmark::State& st, P& p, U událost, V vrať, O vraťObrazovku, i
     st.counters["allocs/event"] = benchmark::Counter(static_cast<double>(alokacíCelkem) / událostí,
                                                      benchmark::Counter::kAvgIterations);
     if (událostí != 1) st.counters["events"] = událostí;
+    // Board pixels repainted on screen per event (a cell is 14 x 20 = 280).
+    if constexpr (měříPřekreslení)
+        st.counters["board_px/event"] = benchmark::Counter(
+            static_cast<double>(překreslenoCelkem) / událostí, benchmark::Counter::kAvgIterations);
 }
 
 void nic() {}

@@ -157,6 +157,10 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
             p.setColor(QPalette::WindowText, naQColor(BARVY_BODŮ[i]));
             l->setPalette(p);
         }
+        // Opaque, in the window's own colour: the label's top row lies over the
+        // selector's bottom row, and a see-through label would have the whole
+        // selector repainted with every change of a score or of the bold mark.
+        l->setAutoFillBackground(true);
         l->setVisible(i == 0);
         PočetBodů[i] = l;
     }
