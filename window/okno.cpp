@@ -123,8 +123,8 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
                      QRect(200, 144, 201, 17), Qt::AlignLeft, true);
     Label1->setObjectName(QStringLiteral("Label1"));
 
-    Label2 = popisek(this, QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17),
-                     Qt::AlignRight, false);
+    Label2 =
+        popisek(this, QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17), Qt::AlignRight, false);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFont(tučné);
 
@@ -139,12 +139,11 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     // Dragging reports every position; the value is committed on release.
     PočetHráčůScroll->setTracking(false);
 
-    PočetHráčů = popisek(this, QStringLiteral("1"), QRect(184, 176, 25, 17), Qt::AlignRight,
-                         false);
+    PočetHráčů = popisek(this, QStringLiteral("1"), QRect(184, 176, 25, 17), Qt::AlignRight, false);
     PočetHráčů->setObjectName(QStringLiteral("PočetHráčů"));
 
-    Label3 = popisek(this, QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17), Qt::AlignRight,
-                     false);
+    Label3 =
+        popisek(this, QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17), Qt::AlignRight, false);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(tučné);
 
@@ -203,6 +202,16 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
+void Okno::keyPressEvent(QKeyEvent* event) {
+    // Esc that no shortcut took (the window is not the active one, as under a
+    // bare X server) still presses Konec.
+    if (event->key() == Qt::Key_Escape) {
+        Konec->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void Okno::voličPosunut(int hodnota) {
     PočetHráčů->setText(QString::number(hodnota));
     hra.nastav_počet_hráčů(hodnota);
@@ -213,13 +222,17 @@ void Okno::voličZměněn(int hodnota) {
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
-void Okno::smažPlochu() { plocha->smaž(); }
+void Okno::smažPlochu() {
+    plocha->smaž();
+}
 
 void Okno::vyplň(int x, int y, int šířka, int výška, Barva barva) {
     plocha->vyplň(x, y, šířka, výška, barva);
 }
 
-void Okno::tiskni(int x, int y, char znak, Barva barva) { plocha->tiskni(x, y, znak, barva); }
+void Okno::tiskni(int x, int y, char znak, Barva barva) {
+    plocha->tiskni(x, y, znak, barva);
+}
 
 void Okno::textBodů(int i, std::string_view text) {
     PočetBodů[i]->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -232,7 +245,9 @@ void Okno::tučnéBody(int i, bool tučně) {
     PočetBodů[i]->setFont(f);
 }
 
-void Okno::viditelnéBody(int i, bool viditelné) { PočetBodů[i]->setVisible(viditelné); }
+void Okno::viditelnéBody(int i, bool viditelné) {
+    PočetBodů[i]->setVisible(viditelné);
+}
 
 void Okno::textZprávy(std::string_view text) {
     Message->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
@@ -246,7 +261,9 @@ void Okno::pozadíZprávy(Barva barva) {
     Message->setPalette(p);
 }
 
-void Okno::povolVolič(bool povolen) { PočetHráčůScroll->setEnabled(povolen); }
+void Okno::povolVolič(bool povolen) {
+    PočetHráčůScroll->setEnabled(povolen);
+}
 
 void Okno::pípni() {
     ++pípnutí;

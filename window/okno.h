@@ -45,6 +45,9 @@ public:
     void pípni() override;
     void ukažVyhodnocení() override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);

@@ -195,11 +195,17 @@ void Plocha::paintEvent(QPaintEvent* event) {
     if (devicePixelRatioF() != dpr) připravObraz(devicePixelRatioF());
     QPainter p(this);
     for (const QRect& r : event->region())
-        p.drawImage(r, obrazPlochy, QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr,
-                                           r.height() * dpr));
+        p.drawImage(r, obrazPlochy,
+                    QRectF(r.x() * dpr, r.y() * dpr, r.width() * dpr, r.height() * dpr));
 }
 
 void Plocha::keyPressEvent(QKeyEvent* event) {
+    // Esc belongs to the window (it quits); it reaches here only when the
+    // window's shortcut could not take it, e.g. with no window manager.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
     if (naKlávesu) naKlávesu(kódKlávesy(event->key()));
     ohlašBuňku(*this);
     event->accept();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -442,6 +443,19 @@ TEST(VstupPlochy, KlikNaPlochu) {
     }
 }
 
+// Esc sent to a control of the window while some other window is active.
+void escVNeaktivnímOkně(QWidget* cíl) {
+    static QWidget jiné;
+    jiné.resize(50, 50);
+    jiné.show();
+    jiné.activateWindow();
+    QApplication::setActiveWindow(&jiné);
+    ASSERT_NE(QApplication::activeWindow(), cíl->window());
+    QKeyEvent stisk(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(cíl, &stisk);
+    jiné.hide();
+}
+
 // Esc presses Konec whichever control has the focus, also while a mismatch is
 // shown; the window closes and the program's event loop ends with 0. Konec
 // itself and the close box do the same.
@@ -466,6 +480,15 @@ TEST(Ukončení, EscKonecIZavíracíPolíčkoZavřouOknoAUkončíProgram) {
              t.stiskni(Qt::Key_Tab);
          },
          esc},
+        // Another window is the active one (as when the window manager has not
+        // activated ours, or there is none), so the window's shortcuts are
+        // asleep: Esc on the board or a button still ends the program.
+        {"Esc while another window is active, on the board with a mismatch shown",
+         [](OknoHry& t) { t.ukažNeshodu(); },
+         [](OknoHry& t) { escVNeaktivnímOkně(t.okno.plocha); }},
+        {"Esc while another window is active, on NováHra",
+         [](OknoHry& t) { t.okno.NováHra->setFocus(); },
+         [](OknoHry& t) { escVNeaktivnímOkně(t.okno.NováHra); }},
         {"Konec clicked", [](OknoHry&) {},
          [](OknoHry& t) { QTest::mouseClick(t.okno.Konec, Qt::LeftButton); }},
         {"close box", [](OknoHry&) {}, [](OknoHry& t) { t.okno.close(); }},
