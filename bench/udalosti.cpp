@@ -131,7 +131,7 @@ public:
 struct SNulou {
     static constexpr bool zvlášťČas = false;
     NicNeukazuje obrazovka;
-    Hra hra{obrazovka, Hra::náhodaZHodin()};
+    Hra hra{obrazovka};
     SNulou() { hra.spusť(BARVA_OKNA); }
     Obrazovka& plátno() { return obrazovka; }
     int vyhodnocení() const { return obrazovka.vyhodnocení; }
@@ -144,7 +144,7 @@ struct SNulou {
 struct SPlochou {
     static constexpr bool zvlášťČas = true;
     JenPlocha obrazovka;
-    Hra hra{obrazovka, Hra::náhodaZHodin()};
+    Hra hra{obrazovka};
     SPlochou() { hra.spusť(BARVA_OKNA); }
     Obrazovka& plátno() { return obrazovka; }
     int vyhodnocení() const { return obrazovka.vyhodnocení; }

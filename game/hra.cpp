@@ -10,10 +10,10 @@ namespace dvojkar {
 
 Barva paleta(int index) {
     static constexpr Barva barvy[16] = {
-        rgb(0, 0, 0),       rgb(0, 0, 128),     rgb(0, 128, 0),   rgb(0, 128, 128),
-        rgb(128, 0, 0),     rgb(128, 0, 128),   rgb(128, 128, 0), rgb(192, 192, 192),
-        rgb(128, 128, 128), rgb(0, 0, 255),     rgb(0, 255, 0),   rgb(0, 255, 255),
-        rgb(255, 0, 0),     rgb(255, 0, 255),   rgb(255, 255, 0), rgb(255, 255, 255),
+        rgb(0, 0, 0),       rgb(0, 0, 128),   rgb(0, 128, 0),   rgb(0, 128, 128),
+        rgb(128, 0, 0),     rgb(128, 0, 128), rgb(128, 128, 0), rgb(192, 192, 192),
+        rgb(128, 128, 128), rgb(0, 0, 255),   rgb(0, 255, 0),   rgb(0, 255, 255),
+        rgb(255, 0, 0),     rgb(255, 0, 255), rgb(255, 255, 0), rgb(255, 255, 255),
     };
     return index >= 0 && index < 16 ? barvy[index] : barvy[0];
 }
@@ -31,20 +31,15 @@ int16_t náhodnýIndex(double u, int16_t n) {
 
 } // namespace
 
-Hra::Hra(Obrazovka& obrazovka, Náhoda náhoda) : obrazovka(obrazovka), náhoda(std::move(náhoda)) {}
+SplitMix SplitMix::zHodin() {
+    return {static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())};
+}
+
+Hra::Hra(Obrazovka& obrazovka, Náhoda náhoda)
+    : obrazovka(obrazovka), náhoda(std::move(náhoda)), vlastní(SplitMix::zHodin()) {}
 
 Hra::Náhoda Hra::náhodaZHodin() {
-    auto semínko = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    // SplitMix64: plenty for shuffling 72 cards, and a deal draws 144 values,
-    // where a Mersenne Twister spent most of the deal refilling its state.
-    return [stav = semínko]() mutable {
-        uint64_t z = (stav += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        z ^= z >> 31;
-        // 53 random bits: exactly representable, always below 1.
-        return static_cast<double>(z >> 11) * 0x1.0p-53;
-    };
+    return SplitMix::zHodin();
 }
 
 void Hra::spusť(Barva barva_okna) {
@@ -108,8 +103,17 @@ void Hra::nová_hra() {
     // Swap every cell with one chosen uniformly from the whole board.
     for (int16_t a = 0; a < ŘÁDKŮ; ++a) {
         for (int16_t b = 0; b < SLOUPCŮ; ++b) {
-            const int16_t r = náhodnýIndex(náhoda(), ŘÁDKŮ);
-            const int16_t c = náhodnýIndex(náhoda(), SLOUPCŮ);
+            int16_t r, c;
+            if (náhoda) {
+                r = náhodnýIndex(náhoda(), ŘÁDKŮ);
+                c = náhodnýIndex(náhoda(), SLOUPCŮ);
+            } else {
+                // The built-in generator gives two 32-bit values u, u' at a
+                // time, and floor(u * n) of u = k / 2^32 is (k * n) >> 32.
+                const uint64_t z = vlastní.další64();
+                r = static_cast<int16_t>(((z >> 32) * ŘÁDKŮ) >> 32);
+                c = static_cast<int16_t>(((z & 0xFFFFFFFFu) * SLOUPCŮ) >> 32);
+            }
             std::swap(m.karty[r][c], m.karty[a][b]);
         }
     }

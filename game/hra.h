@@ -17,10 +17,18 @@ inline constexpr char RUB = '?'; // what a face-down card shows
 // A colour as 0x00BBGGRR: red in the low byte, green next, blue in the third.
 // A negative value means "no colour" where an operation allows it.
 using Barva = int32_t;
-constexpr Barva rgb(int r, int g, int b) { return r | g << 8 | b << 16; }
-constexpr int červenáSložka(Barva c) { return c & 0xFF; }
-constexpr int zelenáSložka(Barva c) { return (c >> 8) & 0xFF; }
-constexpr int modráSložka(Barva c) { return (c >> 16) & 0xFF; }
+constexpr Barva rgb(int r, int g, int b) {
+    return r | g << 8 | b << 16;
+}
+constexpr int červenáSložka(Barva c) {
+    return c & 0xFF;
+}
+constexpr int zelenáSložka(Barva c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr int modráSložka(Barva c) {
+    return (c >> 16) & 0xFF;
+}
 
 // The classic 16-colour text-mode palette; other indices give black.
 Barva paleta(int index);
@@ -41,11 +49,11 @@ enum Klávesa : int {
 
 // The record of shared game variables.
 struct Modul {
-    char karty[ŘÁDKŮ][SLOUPCŮ]{};   // the hidden symbol of every card
-    char odkryté[ŘÁDKŮ][SLOUPCŮ]{}; // what each cell shows: '?' or the symbol
-    int32_t pokusy[MAX_HRÁČŮ]{};    // attempts per player (saturate, never wrap)
-    int16_t hráč = 0;               // current player
-    int16_t řádek = 0, sloupec = 0; // the cursor
+    char karty[ŘÁDKŮ][SLOUPCŮ]{};               // the hidden symbol of every card
+    char odkryté[ŘÁDKŮ][SLOUPCŮ]{};             // what each cell shows: '?' or the symbol
+    int32_t pokusy[MAX_HRÁČŮ]{};                // attempts per player (saturate, never wrap)
+    int16_t hráč = 0;                           // current player
+    int16_t řádek = 0, sloupec = 0;             // the cursor
     int16_t starý_řádek = 0, starý_sloupec = 0; // where the highlight is drawn
     int16_t první_řádek = 0, první_sloupec = 0; // first card of the turn
     int16_t otočena = 0;                        // 1 while the first card is up
@@ -53,12 +61,12 @@ struct Modul {
     int16_t čeká_obrácení = 0;                  // -1 while a mismatch is shown
     int16_t čeká_smazání = 0;                   // -1 while "OK!" is shown
     Barva modrá = 0, azurová = 0, červená = 0, purpurová = 0, žlutá = 0;
-    Barva barva_okna = 0; // message background when it shows nothing
+    Barva barva_okna = 0;         // message background when it shows nothing
     int16_t šířka = 0, výška = 0; // cell size in pixels
 
     // What the window's labels and selector show, kept as numbers.
-    int16_t body[MAX_HRÁČŮ]{}; // score of each player
-    int16_t počet_hráčů = 1;   // number of players, 1-10
+    int16_t body[MAX_HRÁČŮ]{};  // score of each player
+    int16_t počet_hráčů = 1;    // number of players, 1-10
     bool volič_povolen = false; // the players selector is enabled until the first move
 };
 
@@ -83,14 +91,31 @@ public:
     virtual void ukažVyhodnocení() = 0;
 };
 
+// SplitMix64: plenty for shuffling 72 cards, and cheap. A deal takes each
+// 64-bit output as two 32-bit values, one for the row and one for the column.
+struct SplitMix {
+    uint64_t stav;
+    uint64_t další64() {
+        uint64_t z = (stav += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    // 53 random bits: exactly representable, always below 1.
+    double operator()() { return static_cast<double>(další64() >> 11) * 0x1.0p-53; }
+    static SplitMix zHodin(); // seeded from the clock
+};
+
 class Hra {
 public:
     // Uniform values in [0, 1).
     using Náhoda = std::function<double()>;
 
-    Hra(Obrazovka& obrazovka, Náhoda náhoda);
+    // Without a generator of its own the game uses SplitMix seeded from the
+    // clock; a test passes one that returns what it needs.
+    explicit Hra(Obrazovka& obrazovka, Náhoda náhoda = {});
 
-    // A generator seeded from the clock.
+    // The clock-seeded generator as a function, for whoever wants one.
     static Náhoda náhodaZHodin();
 
     // Start-up: palette, window colour, cell size, then the first deal.
@@ -121,6 +146,7 @@ private:
 
     Obrazovka& obrazovka;
     Náhoda náhoda;
+    SplitMix vlastní;
 };
 
 } // namespace dvojkar

@@ -13,7 +13,7 @@ class Plocha;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
 public:
-    explicit Okno(dvojkar::Hra::Náhoda náhoda = dvojkar::Hra::náhodaZHodin(),
+    explicit Okno(dvojkar::Hra::Náhoda náhoda = {},
                   QWidget* parent = nullptr);
 
     dvojkar::Hra hra;

@@ -179,3 +179,42 @@ TEST_F(Rozdání, NováHraUprostředNeshody) {
     EXPECT_EQ(hra.m.počet_hráčů, 3); // the number of players stays
     EXPECT_TRUE(obrazovka.viditelné[2]);
 }
+
+// The built-in generator (no generator passed) deals valid boards that move
+// every symbol anywhere: over many deals each symbol turns up in the top-left
+// cell, and the symbol 0 in every cell, about equally often (row and column
+// drawn independently). The bounds lie seven standard deviations out, so a
+// sound shuffle misses them with a probability far below one in a billion.
+TEST(RozdáníVestavěnéNáhody, PlatnáAPromíchanáRozdání) {
+    FalešnáObrazovka obrazovka;
+    Hra hra(obrazovka);
+    hra.spusť(0);
+    constexpr int ROZDÁNÍ = 3000;
+    std::map<char, int> vRohu;
+    int nuly[ŘÁDKŮ][SLOUPCŮ] = {};
+    for (int i = 0; i < ROZDÁNÍ; ++i) {
+        hra.nová_hra();
+        std::map<char, int> počty;
+        for (int a = 0; a < ŘÁDKŮ; ++a) {
+            for (int b = 0; b < SLOUPCŮ; ++b) {
+                const char c = hra.m.karty[a][b];
+                ++počty[c];
+                if (c == '0') ++nuly[a][b];
+            }
+        }
+        ASSERT_EQ(počty.size(), 36u) << "deal " << i;
+        for (auto [znak, počet] : počty) ASSERT_EQ(počet, 2) << znak << " in deal " << i;
+        ++vRohu[hra.m.karty[0][0]];
+    }
+    ASSERT_EQ(vRohu.size(), 36u);
+    for (auto [znak, počet] : vRohu) {
+        EXPECT_GT(počet, 20) << znak; // expected 83
+        EXPECT_LT(počet, 150) << znak;
+    }
+    for (int a = 0; a < ŘÁDKŮ; ++a) {
+        for (int b = 0; b < SLOUPCŮ; ++b) {
+            EXPECT_GT(nuly[a][b], 20) << a << ", " << b; // expected 83
+            EXPECT_LT(nuly[a][b], 150) << a << ", " << b;
+        }
+    }
+}
