@@ -16,6 +16,7 @@
 #include "okno.h"
 #include "ostrost.h"
 #include "plocha.h"
+#include "rozlozeni_okna.h"
 
 using namespace dvojkar;
 
@@ -96,25 +97,8 @@ TEST_F(HustéOkno, KurzorNezasahujeDoSousedníchBuněk) {
 }
 
 TEST_F(HustéOkno, OknoMáPředepsanéRozloženíVLogickýchBodech) {
-    struct Prvek {
-        const char* jméno;
-        QWidget* w;
-        QRect místo;
-    };
-    std::vector<Prvek> prvky = {
-        {"Plocha", okno.plocha, {96, 8, 177, 129}},
-        {"Message", okno.Message, {280, 8, 129, 41}},
-        {"NováHra", okno.NováHra, {8, 144, 89, 25}},
-        {"Konec", okno.Konec, {96, 144, 97, 25}},
-        {"Label1", okno.Label1, {200, 144, 201, 17}},
-        {"Label2", okno.Label2, {8, 176, 81, 17}},
-        {"PočetHráčůScroll", okno.PočetHráčůScroll, {96, 176, 89, 17}},
-        {"PočetHráčů", okno.PočetHráčů, {184, 176, 25, 17}},
-        {"Label3", okno.Label3, {8, 192, 81, 17}},
-    };
-    for (int i = 0; i < MAX_HRÁČŮ; ++i)
-        prvky.push_back({"PočetBodů", okno.PočetBodů[i], {96 + 24 * i, 192, 18, 17}});
-    for (const Prvek& p : prvky) EXPECT_EQ(p.w->geometry(), p.místo) << p.jméno;
+    for (const MístoPrvku& p : rozloženíOkna(okno))
+        EXPECT_EQ(p.prvek->geometry(), p.místo) << p.jméno.toStdString();
 
     EXPECT_EQ(okno.size(), QSize(422, 217));
     EXPECT_EQ(okno.minimumSize(), QSize(422, 217));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pomoc_okna.h"
+#include "rozlozeni_okna.h"
 
 using namespace dvojkar;
 
@@ -92,28 +93,8 @@ QRect částPosuvníku(const QScrollBar& s, QStyle::SubControl část) {
 // Layout, texts, fonts, colours
 
 TEST_F(HlavníOkno, OvládacíPrvkyMajíSvéMístoAJméno) {
-    struct Prvek {
-        QString jméno;
-        QWidget* prvek;
-        QRect místo;
-    };
-    std::vector<Prvek> prvky = {
-        {"Plocha", okno.plocha, {96, 8, 177, 129}},
-        {"Message", okno.Message, {280, 8, 129, 41}},
-        {"NováHra", okno.NováHra, {8, 144, 89, 25}},
-        {"Konec", okno.Konec, {96, 144, 97, 25}},
-        {"Label1", okno.Label1, {200, 144, 201, 17}},
-        {"Label2", okno.Label2, {8, 176, 81, 17}},
-        {"PočetHráčůScroll", okno.PočetHráčůScroll, {96, 176, 89, 17}},
-        {"PočetHráčů", okno.PočetHráčů, {184, 176, 25, 17}},
-        {"Label3", okno.Label3, {8, 192, 81, 17}},
-    };
-    for (int i = 0; i < MAX_HRÁČŮ; ++i)
-        prvky.push_back({QStringLiteral("PočetBodů(%1)").arg(i), okno.PočetBodů[i],
-                         QRect(96 + 24 * i, 192, 18, 17)});
-
     ASSERT_TRUE(ukaž());
-    for (const Prvek& p : prvky) {
+    for (const MístoPrvku& p : rozloženíOkna(okno)) {
         SCOPED_TRACE(p.jméno.toStdString());
         ASSERT_NE(p.prvek, nullptr);
         EXPECT_EQ(p.prvek->geometry(), p.místo);
