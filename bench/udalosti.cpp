@@ -128,11 +128,13 @@ public:
 
 // Each environment: the game, how to finish what an event leaves for the
 // event loop, and whether the event is timed alone.
-struct SNulou {
-    static constexpr bool zvlášťČas = false;
-    NicNeukazuje obrazovka;
+// The rules on a screen of their own: one that does nothing, or the board's
+// backing image.
+template <class O, bool zvlášť> struct SObrazovkou {
+    static constexpr bool zvlášťČas = zvlášť;
+    O obrazovka;
     Hra hra{obrazovka};
-    SNulou() { hra.spusť(BARVA_OKNA); }
+    SObrazovkou() { hra.spusť(BARVA_OKNA); }
     Obrazovka& plátno() { return obrazovka; }
     int vyhodnocení() const { return obrazovka.vyhodnocení; }
     void hráčů(int n) { hra.nastav_počet_hráčů(n); }
@@ -140,19 +142,8 @@ struct SNulou {
     void klik(float x, float y) { hra.klik(x, y); }
     void dokresli() {}
 };
-
-struct SPlochou {
-    static constexpr bool zvlášťČas = true;
-    JenPlocha obrazovka;
-    Hra hra{obrazovka};
-    SPlochou() { hra.spusť(BARVA_OKNA); }
-    Obrazovka& plátno() { return obrazovka; }
-    int vyhodnocení() const { return obrazovka.vyhodnocení; }
-    void hráčů(int n) { hra.nastav_počet_hráčů(n); }
-    void klávesa(int kód) { hra.klávesa(kód); }
-    void klik(float x, float y) { hra.klik(x, y); }
-    void dokresli() {}
-};
+using SNulou = SObrazovkou<NicNeukazuje, false>;
+using SPlochou = SObrazovkou<JenPlocha, true>;
 
 // Sums the area of the board that paint events repaint.
 class MěřičPřekreslení : public QObject {
