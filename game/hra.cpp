@@ -1,8 +1,10 @@
 #include "hra.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -28,6 +30,20 @@ int16_t náhodnýIndex(double u, int16_t n) {
     auto i = static_cast<int16_t>(u * n);
     return i < n ? i : static_cast<int16_t>(n - 1);
 }
+
+// The pairs in reading order, each symbol in two neighbouring cells: a
+// counter from 48 in steps of a half, jumping from 57.5 ('9') to 65 ('A').
+constexpr std::array<char, ŘÁDKŮ* SLOUPCŮ> USPOŘÁDANÉ = [] {
+    std::array<char, ŘÁDKŮ * SLOUPCŮ> karty{};
+    float s = 48.0f;
+    for (char& karta : karty) {
+        karta = static_cast<char>(static_cast<int>(s));
+        s = s == 57.5f ? 65.0f : s + 0.5f;
+    }
+    return karty;
+}();
+static_assert(USPOŘÁDANÉ[0] == '0' && USPOŘÁDANÉ[19] == '9' && USPOŘÁDANÉ[20] == 'A' &&
+              USPOŘÁDANÉ[71] == 'Z');
 
 } // namespace
 
@@ -90,16 +106,11 @@ void Hra::nová_hra() {
         zapišBody(i);
         m.pokusy[i] = 0;
     }
-    // The pairs in reading order, each symbol in two neighbouring cells.
-    float s = 48.0f;
-    for (int16_t a = 0; a < ŘÁDKŮ; ++a) {
-        for (int16_t b = 0; b < SLOUPCŮ; ++b) {
-            m.karty[a][b] = static_cast<char>(static_cast<int>(s));
-            m.odkryté[a][b] = RUB;
-            pišZnak(RUB, a, b, m.azurová, -1);
-            s = s == 57.5f ? 65.0f : s + 0.5f;
-        }
-    }
+    // The pairs in reading order, every card face down.
+    std::memcpy(m.karty, USPOŘÁDANÉ.data(), sizeof m.karty);
+    std::memset(m.odkryté, RUB, sizeof m.odkryté);
+    for (int16_t a = 0; a < ŘÁDKŮ; ++a)
+        for (int16_t b = 0; b < SLOUPCŮ; ++b) pišZnak(RUB, a, b, m.azurová, -1);
     // Swap every cell with one chosen uniformly from the whole board.
     for (int16_t a = 0; a < ŘÁDKŮ; ++a) {
         for (int16_t b = 0; b < SLOUPCŮ; ++b) {
