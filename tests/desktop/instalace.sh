@@ -26,6 +26,10 @@ rm -f "$koren.log"
 usr=$koren/usr
 
 [ -x "$usr/bin/dvojkar" ] || chyba "bin/dvojkar missing or not executable"
+# A system package carries no RPATH: the libraries come from the system.
+if [ -x "$usr/bin/dvojkar" ] && readelf -d "$usr/bin/dvojkar" | grep -qE 'RPATH|RUNPATH'; then
+    chyba "the installed binary has an RPATH: $(readelf -d "$usr/bin/dvojkar" | grep -E 'RPATH|RUNPATH')"
+fi
 
 desktop=$usr/share/applications/$id.desktop
 metainfo=$usr/share/metainfo/$id.metainfo.xml
