@@ -13,8 +13,7 @@ class Plocha;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
 public:
-    explicit Okno(dvojkar::Hra::Náhoda náhoda = {},
-                  QWidget* parent = nullptr);
+    explicit Okno(dvojkar::Hra::Náhoda náhoda = {}, QWidget* parent = nullptr);
 
     dvojkar::Hra hra;
 

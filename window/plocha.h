@@ -57,7 +57,7 @@ private:
     QImage obrazPlochy;
     qreal dpr = 1.0;
     QFont písmo;
-    QPointF posunZnaku; // where a glyph's origin sits inside its cell
+    QPointF posunZnaku;            // where a glyph's origin sits inside its cell
     std::array<QImage, 256> masky; // glyph coverage per character, made on first use
     // The inked pixels of each mask, made with it.
     std::array<std::vector<BodZnaku>, 256> inkousty;

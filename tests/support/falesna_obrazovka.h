@@ -28,7 +28,7 @@ public:
     int pípnutí = 0;
     int vyhodnocení = 0;
     int smazání = 0;
-    int kreslení = 0; // fills and prints since construction
+    int kreslení = 0;       // fills and prints since construction
     bool mimoBuňky = false; // something was drawn that is not exactly one cell
     std::function<void()> přiVyhodnocení;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
-#include <QKeyEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
