@@ -24,6 +24,7 @@
 #include "historie.h"
 #include "pomoc.h"
 #include "radky.h"
+#include "vysledky.h"
 
 using namespace dvojkar;
 
@@ -33,13 +34,7 @@ const QDateTime ODPOLEDNE(QDate(2026, 12, 18), QTime(13, 5, 9));
 
 std::vector<std::string> řádkyČtyřHráčů(const std::string& oddělovač) {
     Modul m;
-    m.počet_hráčů = 4;
-    const int16_t body[] = {12, 20, 4, 0};
-    const int32_t pokusy[] = {30, 41, 9, 0};
-    for (int i = 0; i < 4; ++i) {
-        m.body[i] = body[i];
-        m.pokusy[i] = pokusy[i];
-    }
+    nastavVýsledky(m, 4, {12, 20, 4, 0}, {30, 41, 9, 0});
     return řádkyVýsledků(m, oddělovač);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "radky.h"
+#include "vysledky.h"
 
 using namespace dvojkar;
 
@@ -124,13 +125,7 @@ TEST(Úspěšnost, OddělovačVíceBajtů) {
 
 TEST_P(VOddělovači, ŘádkyVýsledkůZeZáznamuHry) {
     Modul m;
-    m.počet_hráčů = 3;
-    const int16_t body[] = {12, 20, 4, 9};
-    const int32_t pokusy[] = {30, 41, 9, 99};
-    for (int i = 0; i < 4; ++i) {
-        m.body[i] = body[i];
-        m.pokusy[i] = pokusy[i];
-    }
+    nastavVýsledky(m, 3, {12, 20, 4, 9}, {30, 41, 9, 99});
     // The fourth player is not in the game: neither listed nor counted.
     const std::vector<std::string> čekané = {
         čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %"),

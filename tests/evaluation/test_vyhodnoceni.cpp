@@ -26,6 +26,7 @@
 #include "okno.h"
 #include "pomoc.h"
 #include "vyhodnoceni.h"
+#include "vysledky.h"
 
 using namespace dvojkar;
 
@@ -69,13 +70,7 @@ bool jeŘádekData(const QString& řádek, const QDateTime& před, const QDateTi
 
 // Three players part way through; the fourth is not in the game.
 void naplňZáznam(Modul& m) {
-    m.počet_hráčů = 3;
-    const int16_t body[] = {12, 20, 4, 7};
-    const int32_t pokusy[] = {30, 41, 9, 70};
-    for (int i = 0; i < 4; ++i) {
-        m.body[i] = body[i];
-        m.pokusy[i] = pokusy[i];
-    }
+    nastavVýsledky(m, 3, {12, 20, 4, 7}, {30, 41, 9, 70});
 }
 
 QStringList čekanéŘádky() {
