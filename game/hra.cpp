@@ -212,6 +212,16 @@ void Hra::obrať_karty_zpět() {
     m.čeká_obrácení = 0;
 }
 
+void Hra::překresli() {
+    for (int16_t a = 0; a < ŘÁDKŮ; ++a) {
+        for (int16_t b = 0; b < SLOUPCŮ; ++b) {
+            const char znak = m.odkryté[a][b];
+            const bool kurzor = a == m.starý_řádek && b == m.starý_sloupec;
+            pišZnak(znak, a, b, barvaZnaku(znak), kurzor ? m.purpurová : m.modrá);
+        }
+    }
+}
+
 void Hra::summary() {
     obrazovka.ukažVyhodnocení();
     nová_hra();

@@ -130,6 +130,9 @@ public:
     void špatně();
     void obrať_karty_zpět();
     void summary();
+    // Every cell drawn again as it stands, the highlight included (for a
+    // surface that had to be made anew).
+    void překresli();
 
     // Input on the board.
     void klávesa(int kód);

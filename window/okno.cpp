@@ -171,16 +171,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     plocha->naKlávesu = [this](int kód) { hra.klávesa(kód); };
     plocha->naKlik = [this](float x, float y) { hra.klik(x, y); };
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
-    plocha->naPřekreslení = [this] {
-        const dvojkar::Modul& m = hra.m;
-        for (int16_t a = 0; a < dvojkar::ŘÁDKŮ; ++a)
-            for (int16_t b = 0; b < dvojkar::SLOUPCŮ; ++b) {
-                const char z = m.odkryté[a][b];
-                const bool kurzor = a == m.starý_řádek && b == m.starý_sloupec;
-                hra.pišZnak(z, a, b, z == dvojkar::RUB ? m.azurová : m.žlutá,
-                            kurzor ? m.purpurová : m.modrá);
-            }
-    };
+    plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
         hra.nová_hra();
         plocha->setFocus(Qt::OtherFocusReason);
