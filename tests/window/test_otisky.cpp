@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ struct Případ {
     std::vector<Tisk> předtím; // printed in other cells first, one cell each
     std::vector<Tisk> nakonec; // printed one over the other in the cell compared
 };
+
+// A failing case names itself in the report, not the bytes of its parameter.
+void PrintTo(const Případ& c, std::ostream* os) {
+    *os << c.název;
+}
 
 class OtiskyZnaků : public ::testing::TestWithParam<Případ> {};
 

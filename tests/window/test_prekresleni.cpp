@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "pomoc_okna.h"
@@ -30,6 +31,11 @@ struct Změna {
     std::function<void(Okno&)> proveď;
     int štítek; // index of the score label that must be repainted, -1: the message
 };
+
+// A failing case names itself in the report, not the bytes of its parameter.
+void PrintTo(const Změna& z, std::ostream* os) {
+    *os << z.název;
+}
 
 class PřekresleníŠtítků : public ::testing::TestWithParam<Změna>, public PevnéOkno {};
 
