@@ -11,7 +11,7 @@
 #     owned by root with the usual modes;
 #   - the unpacked binary starts on a private Xvfb and shows its board.
 # Usage: deb.sh SOURCE_DIR WORK_DIR PYTHON
-set -u -o pipefail
+set -u
 zdroje=$1
 prace=$2
 python=$3
@@ -24,7 +24,10 @@ chyba() {
 }
 
 log=$prace.log
-if ! deb=$("$zdroje/tools/build-deb" "$prace" 2>&1 | tee "$log" | tail -n 1) || [ ! -f "$deb" ]; then
+"$zdroje/tools/build-deb" "$prace" >"$log" 2>&1
+stav=$?
+deb=$(tail -n 1 "$log")
+if [ $stav -ne 0 ] || [ ! -f "$deb" ]; then
     tail -n 60 "$log" >&2
     echo "CHYBA: the package did not build (whole log: $log)" >&2
     exit 1
