@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs the build into a scratch DESTDIR under /usr and checks what a
 # desktop and a software centre will find there: the binary, the launcher, the
-# AppStream metadata and the icon in every hicolor size, all validated.
+# AppStream metadata, the icon in every hicolor size and the manual pages, all
+# validated.
 # Usage: instalace.sh CMAKE BUILD_DIR
 set -u
 cmake=$1
@@ -62,10 +63,25 @@ if [ -f "$metainfo" ]; then
     # id) do not.
     vystup=$(appstreamcli validate --no-net --strict "$metainfo" 2>&1) ||
         chyba "appstreamcli validate: $vystup"
+    # Pedantic too: the only remark allowed is the upper-case letter in the
+    # id, which the launcher's and the window's name share.
+    vystup=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) ||
+        chyba "appstreamcli validate --pedantic: $vystup"
+    if grep -E '^[EWIP]: ' <<<"$vystup" | grep -qv ': cid-contains-uppercase-letter '; then
+        chyba "appstreamcli validate --pedantic: $vystup"
+    fi
+    # What a software centre searches and what it offers to start.
+    grep -q '<keyword xml:lang="cs">pexeso</keyword>' "$metainfo" || chyba "metainfo lacks the keyword pexeso"
+    grep -q '<binary>dvojkar</binary>' "$metainfo" || chyba "metainfo does not provide the binary dvojkar"
     # The tree as a whole: the launcher named by the metadata must be there.
     vystup=$(appstreamcli validate-tree --no-net --strict "$usr" 2>&1) ||
         chyba "appstreamcli validate-tree: $vystup"
 fi
+
+# The manual page, in English and in Czech.
+for stranka in man/man6/dvojkar.6 man/cs/man6/dvojkar.6; do
+    [ -f "$usr/share/$stranka" ] || chyba "manual page share/$stranka missing"
+done
 
 # A PNG's width and height from its header.
 rozmer() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
