@@ -41,8 +41,19 @@ std::string oddělovač() {
 }
 
 // '#' in the pattern stands for the locale's separator.
-QString čekej(const char* vzor) {
-    return QString::fromUtf8(vzor).replace(QLatin1Char('#'), QString::fromStdString(oddělovač()));
+QString čekej(const char* vzor, const std::string& místo = oddělovač()) {
+    return QString::fromUtf8(vzor).replace(QLatin1Char('#'), QString::fromStdString(místo));
+}
+
+// The separator and the date the history file is expected to get where
+// Windows-1250 cannot hold the locale's: DVOJKAR_ODDELOVAC_SOUBORU (the
+// list's unless told) and, with DVOJKAR_CISELNE_DATUM=1, the numeric date.
+std::string oddělovačSouboru() {
+    const QByteArray z = qgetenv("DVOJKAR_ODDELOVAC_SOUBORU");
+    return z.isEmpty() ? oddělovač() : z.toStdString();
+}
+bool číselnéDatum() {
+    return qgetenv("DVOJKAR_CISELNE_DATUM") == "1";
 }
 
 QStringList řádkyVýpisu(const Vyhodnocení& d) {
@@ -75,12 +86,12 @@ void naplňZáznam(Modul& m) {
     nastavVýsledky(m, 3, {12, 20, 4, 7}, {30, 41, 9, 70});
 }
 
-QStringList čekanéŘádky() {
+QStringList čekanéŘádky(const std::string& místo = oddělovač()) {
     return {
-        čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %"),
-        čekej("2. hráč:  body: 20 / pokusy:  41 = úspěšnost: 48#8 %"),
-        čekej("3. hráč:  body:  4 / pokusy:   9 = úspěšnost: 44#4 %"),
-        čekej("Celkem :  body: 36 / pokusy:  80 = úspěšnost: 45#0 %"),
+        čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %", místo),
+        čekej("2. hráč:  body: 20 / pokusy:  41 = úspěšnost: 48#8 %", místo),
+        čekej("3. hráč:  body:  4 / pokusy:   9 = úspěšnost: 44#4 %", místo),
+        čekej("Celkem :  body: 36 / pokusy:  80 = úspěšnost: 45#0 %", místo),
     };
 }
 
@@ -186,9 +197,17 @@ TEST_F(VyhodnoceníHry, VýpisNPlusJedenŘádekSouborNPlusDva) {
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
-    EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
-    EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
-    EXPECT_TRUE(d.chybaHistorie.isEmpty());
+    if (číselnéDatum()) {
+        const QString formát = QStringLiteral("yyyy-MM-dd HH:mm");
+        EXPECT_TRUE(vSouboru[0] == před.toString(formát) || vSouboru[0] == po.toString(formát) ||
+                    vSouboru[0] == před.date().toString(Qt::ISODate))
+            << vSouboru[0].toStdString();
+    } else {
+        EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
+    }
+    EXPECT_EQ(vSouboru.mid(1).join(u'\n').toStdString(),
+              čekanéŘádky(oddělovačSouboru()).join(u'\n').toStdString());
+    EXPECT_TRUE(d.chybaHistorie.isEmpty()) << d.chybaHistorie.toStdString();
 }
 
 TEST_F(VyhodnoceníHry, EscNicEnterZavře) {
