@@ -93,6 +93,10 @@ def dohraj(hra):
         první, druhá = neznámé.pop(0), neznámé.pop(0)
         hra.klik(*první)
         hra.klik(*druhá)
+        if párů == 35:
+            # The last two cards: the evaluation opens over the board now.
+            párů += 1
+            break
         konec = time.monotonic() + ČEKÁNÍ_NA_KARTY
         while True:
             if hra.proces.poll() is not None:
@@ -239,7 +243,10 @@ def stat_fifo(cesta):
 
 
 def hra_řecky(obrazovka, program, adresář):
-    hra = HraV(obrazovka, program, adresář, {"LANG": "el_GR.UTF-8"})
+    prostředí = {"LANG": "el_GR.UTF-8"}
+    if os.environ.get("DVOJKAR_LOCPATH"):
+        prostředí["LOCPATH"] = os.environ["DVOJKAR_LOCPATH"]
+    hra = HraV(obrazovka, program, adresář, prostředí)
     try:
         hra.počkej_na_okno()
         dohraj(hra)
