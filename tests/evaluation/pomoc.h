@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -44,10 +45,11 @@ inline bool zapiš(const QString& soubor, const QByteArray& bajty) {
 }
 
 // The test binary run again in a process of its own, in one of the modes of
-// main_qt.cpp, as the game would run the code: nothing of this test process
-// (signal dispositions, limits) carries over except what is asked for here.
-// `limit` caps the size of the files the child may write (RLIMIT_FSIZE), set
-// in the child before it starts; `obal` is a command to run it under.
+// main_qt.cpp, as the game would run the code. The child starts with SIGXFSZ
+// at its default, whatever this process inherited, so it is the code that
+// must keep a file-size limit from killing it. `limit` caps the size of the
+// files the child may write (RLIMIT_FSIZE), set in the child before it
+// starts; `obal` is a command to run it under.
 struct Potomek {
     bool skončil = false;  // within the time given
     bool normálně = false; // exited, not killed by a signal
@@ -63,15 +65,14 @@ inline Potomek spusťPotomka(const QStringList& argumenty, std::optional<rlim_t>
     p.setProgram(obal.isEmpty() ? vše.takeFirst() : obal.first());
     p.setArguments(vše);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (limit) {
-        const rlim_t bajtů = *limit;
-        p.setChildProcessModifier([bajtů] {
-            rlimit r{};
-            getrlimit(RLIMIT_FSIZE, &r);
-            r.rlim_cur = bajtů;
-            if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(125);
-        });
-    }
+    p.setChildProcessModifier([limit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (!limit) return;
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = *limit;
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(125);
+    });
     p.start();
     Potomek v;
     if (!p.waitForStarted(čekání)) return v;
