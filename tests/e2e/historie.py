@@ -22,6 +22,7 @@ import os
 import re
 import resource
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -230,16 +231,11 @@ def hra_s_fifo(obrazovka, program, adresář):
         dohraj(hra)
         vyhodnocení, upozornění = počkej_na_vyhodnocení(hra, s_upozorněním=True)
         zavři_a_hraj_dál(hra, vyhodnocení, upozornění)
-        if not os.path.exists(cesta) or not stat_fifo(cesta):
+        if not os.path.exists(cesta) or not stat.S_ISFIFO(os.stat(cesta).st_mode):
             raise Selhání("the FIFO is gone")
         print("ok: a FIFO named like the history: warned, the game goes on")
     finally:
         zastav(hra.proces, signal.SIGKILL)
-
-
-def stat_fifo(cesta):
-    import stat
-    return stat.S_ISFIFO(os.stat(cesta).st_mode)
 
 
 def hra_řecky(obrazovka, program, adresář):
