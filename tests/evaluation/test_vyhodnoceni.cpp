@@ -100,17 +100,24 @@ QWidget* cílKláves(QWidget& okno) {
     return okno.focusWidget() ? okno.focusWidget() : &okno;
 }
 
+// The evaluation window once the main window has it on screen, or null if it
+// does not come up within 10 s.
+Vyhodnocení* otevřenéVyhodnocení() {
+    Vyhodnocení* d = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
+            return d && d->isVisible();
+        },
+        10000);
+    return d && d->isVisible() ? d : nullptr;
+}
+
 // Arranges for `obsluha` to run on the evaluation window once the main window
 // has it on screen; it is closed afterwards if the handler left it open.
 void přiVyhodnocení(std::function<void(Vyhodnocení&)> obsluha) {
     QTimer::singleShot(0, qApp, [obsluha = std::move(obsluha)] {
-        Vyhodnocení* d = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
-                return d && d->isVisible();
-            },
-            10000);
+        Vyhodnocení* d = otevřenéVyhodnocení();
         if (!d) {
             ADD_FAILURE() << "the evaluation window did not open";
             return;
@@ -295,13 +302,7 @@ int ukažVyhodnocení(int argc, char* argv[]) {
     naplňZáznam(okno.hra.m);
     QString zpráva;
     QTimer::singleShot(0, qApp, [&] {
-        Vyhodnocení* d = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
-                return d && d->isVisible();
-            },
-            10000);
+        Vyhodnocení* d = otevřenéVyhodnocení();
         if (!d) {
             std::puts("no evaluation");
             std::fflush(stdout);
