@@ -18,6 +18,15 @@ inline constexpr char SOUBOR_HISTORIE[] = "Dvojkar.historie.txt";
 // locale's format; at exactly midnight the date alone.
 QString řádekData(const QDateTime& kdy, const QLocale& místní);
 
+// The date line as the history file gets it: řádekData wherever Windows-1250
+// can hold the locale's dates and times; otherwise (Greek, Arabic, Persian
+// texts…) the numeric "2026-12-18 13:05", at exactly midnight the date alone.
+QString datumHistorie(const QDateTime& kdy, const QLocale& místní);
+
+// The decimal separator of the history file: the locale's wherever
+// Windows-1250 can hold it, otherwise a point.
+std::string oddělovačHistorie(const QLocale& místní);
+
 // A block ready to be written, or why it cannot be.
 struct BlokHistorie {
     QByteArray bajty;
@@ -35,11 +44,15 @@ struct ZápisHistorie {
 
 // Appends the block with a single write to a file opened for appending,
 // creating it if needed, and syncs it to the disk. A block is never split
-// between two writes, so games finishing at once do not mix their lines.
+// between two writes, so games finishing at once do not mix their lines; it
+// starts on a line of its own even if the file's last line has no end. Only a
+// regular file is written to, and opening never waits (a FIFO, a device…).
+// When the block does not fit whole, the part that was written is taken back,
+// unless something else has been appended after it in the meantime.
 ZápisHistorie připišDoHistorie(const QByteArray& blok,
                                const QString& soubor = QString::fromLatin1(SOUBOR_HISTORIE));
 
-// Builds the block for the given lines and appends it.
+// Builds the block for the given lines under datumHistorie and appends it.
 ZápisHistorie zapišHistorii(const QDateTime& kdy, const QLocale& místní,
                             const std::vector<std::string>& řádky,
                             const QString& soubor = QString::fromLatin1(SOUBOR_HISTORIE));

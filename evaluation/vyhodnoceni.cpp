@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
@@ -33,13 +34,18 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     setTabOrder(Výpis, Ok);
 
     const QLocale místní = QLocale::system();
-    const std::vector<std::string> řádky =
-        dvojkar::řádkyVýsledků(m, místní.decimalPoint().toStdString());
+    const std::string oddělovač = místní.decimalPoint().toStdString();
+    const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
     for (const std::string& řádek : řádky)
         Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
 
-    const dvojkar::ZápisHistorie zápis =
-        dvojkar::zapišHistorii(QDateTime::currentDateTime(), místní, řádky, soubor);
+    // The file holds only what Windows-1250 can: its separator may be a point
+    // where the list shows the locale's own.
+    const std::string oddělovačSouboru = dvojkar::oddělovačHistorie(místní);
+    const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(
+        QDateTime::currentDateTime(), místní,
+        oddělovačSouboru == oddělovač ? řádky : dvojkar::řádkyVýsledků(m, oddělovačSouboru),
+        soubor);
     if (!zápis.zapsáno) chybaHistorie = zápis.chyba;
 }
 
@@ -67,5 +73,10 @@ void Vyhodnocení::upozorni() {
                                  QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
                                  QMessageBox::Ok, this);
     upozornění->setInformativeText(chybaHistorie);
+    // The reason holds paths and system texts: shown as they are, never as markup.
+    upozornění->setTextFormat(Qt::PlainText);
+    for (QLabel* popisek : upozornění->findChildren<QLabel*>())
+        popisek->setTextFormat(Qt::PlainText);
+    upozornění->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
     upozornění->open();
 }

@@ -2,15 +2,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 // Runs the test in a fresh temporary working directory, so the history file
 // never lands in the source tree, and goes back afterwards.
@@ -39,27 +44,45 @@ inline bool zapiš(const QString& soubor, const QByteArray& bajty) {
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bajty) == bajty.size();
 }
 
-// Caps the size of files this process may write, as a full quota would, and
-// lifts the cap again. Going over fails with EFBIG instead of killing us.
-class OmezeníVelikosti {
-public:
-    explicit OmezeníVelikosti(rlim_t bajtů) {
-        getrlimit(RLIMIT_FSIZE, &původní);
-        předchozíSignál = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit nové = původní;
-        nové.rlim_cur = bajtů;
-        nastaveno = setrlimit(RLIMIT_FSIZE, &nové) == 0;
-    }
-    ~OmezeníVelikosti() {
-        setrlimit(RLIMIT_FSIZE, &původní);
-        std::signal(SIGXFSZ, předchozíSignál);
-    }
-    OmezeníVelikosti(const OmezeníVelikosti&) = delete;
-    OmezeníVelikosti& operator=(const OmezeníVelikosti&) = delete;
-
-    bool nastaveno = false;
-
-private:
-    rlimit původní{};
-    void (*předchozíSignál)(int) = SIG_DFL;
+// The test binary run again in a process of its own, in one of the modes of
+// main_qt.cpp, as the game would run the code. The child starts with SIGXFSZ
+// at its default, whatever this process inherited, so it is the code that
+// must keep a file-size limit from killing it. `limit` caps the size of the
+// files the child may write (RLIMIT_FSIZE), set in the child before it
+// starts; `obal` is a command to run it under.
+struct Potomek {
+    bool skončil = false;  // within the time given
+    bool normálně = false; // exited, not killed by a signal
+    int kód = -1;
+    QString výstup; // its standard output, UTF-8
 };
+
+inline Potomek spusťPotomka(const QStringList& argumenty, std::optional<rlim_t> limit = {},
+                            const QStringList& obal = {}, int čekání = 30000) {
+    QProcess p;
+    QStringList vše = obal.mid(1);
+    vše << QCoreApplication::applicationFilePath() << argumenty;
+    p.setProgram(obal.isEmpty() ? vše.takeFirst() : obal.first());
+    p.setArguments(vše);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setChildProcessModifier([limit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (!limit) return;
+        rlimit r{};
+        getrlimit(RLIMIT_FSIZE, &r);
+        r.rlim_cur = *limit;
+        if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(125);
+    });
+    p.start();
+    Potomek v;
+    if (!p.waitForStarted(čekání)) return v;
+    v.skončil = p.waitForFinished(čekání);
+    if (!v.skončil) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    v.normálně = p.exitStatus() == QProcess::NormalExit;
+    v.kód = p.exitCode();
+    v.výstup = QString::fromUtf8(p.readAllStandardOutput());
+    return v;
+}

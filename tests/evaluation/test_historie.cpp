@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -89,6 +91,36 @@ TEST(BlokHistorie, NezakódovatelnýZnakJeChyba) {
     EXPECT_FALSE(blok.chyba.isEmpty());
 }
 
+// Where Windows-1250 holds the locale's texts they are kept as they are; where
+// it does not, the date is numeric and the separator a point.
+TEST(DatumHistorie, MístníTextKdeToJdeJinakČíselné) {
+    struct Případ {
+        const char* místní;
+        QTime čas;
+        const char* datum;
+        const char* oddělovač;
+    };
+    const Případ případy[] = {
+        {"cs_CZ", QTime(13, 5, 9), "18.12.26 13:05", ","},
+        {"cs_CZ", QTime(0, 0, 0), "18.12.26", ","},
+        {"en_US", QTime(13, 5, 9), "12/18/26 1:05 PM", "."},
+        {"de_DE", QTime(13, 5, 9), "18.12.26 13:05", ","},
+        {"C", QTime(13, 5, 9), "18 Dec 2026 13:05:09", "."},
+        {"el_GR", QTime(13, 5, 9), "2026-12-18 13:05", ","},
+        {"el_GR", QTime(9, 7, 0), "2026-12-18 09:07", ","},
+        {"el_GR", QTime(0, 0, 0), "2026-12-18", ","},
+        {"ar_EG", QTime(13, 5, 9), "2026-12-18 13:05", "."},
+        {"fa_IR", QTime(13, 5, 9), "2026-12-18 13:05", "."},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(::testing::Message() << p.místní << ' ' << p.čas.toString().toStdString());
+        const QLocale místní(QString::fromLatin1(p.místní));
+        const QDateTime kdy(QDate(2026, 12, 18), p.čas);
+        EXPECT_EQ(datumHistorie(kdy, místní).toStdString(), p.datum);
+        EXPECT_EQ(oddělovačHistorie(místní), p.oddělovač);
+    }
+}
+
 class ZápisDoHistorie : public VDočasnémAdresáři {};
 
 TEST_F(ZápisDoHistorie, SouborVPracovnímAdresáři) {
@@ -115,6 +147,70 @@ TEST_F(ZápisDoHistorie, DvěHryDvaBlokyKaždýSeSvýmDatem) {
     const QByteArray druhý =
         blokHistorie(QStringLiteral("18.12.26 13:47"), řádkyČtyřHráčů(",")).bajty;
     EXPECT_EQ(obsah(soubor), staré + první + druhý);
+}
+
+// A locale whose texts Windows-1250 cannot hold still gets its block, with
+// the numeric date and the point.
+TEST_F(ZápisDoHistorie, NezakódovatelnéMístníČíselnéDatumATečka) {
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QByteArray staré("12.12.26 10:00\r\n");
+    ASSERT_TRUE(zapiš(soubor, staré));
+    const QLocale místní(QStringLiteral("ar_EG"));
+    const ZápisHistorie zápis =
+        zapišHistorii(ODPOLEDNE, místní, řádkyČtyřHráčů(oddělovačHistorie(místní)), soubor);
+    EXPECT_TRUE(zápis.zapsáno) << zápis.chyba.toStdString();
+    const QByteArray čekané(
+        "2026-12-18 13:05\r\n"
+        "1. hr\xE1\xE8:  body: 12 / pokusy:  30 = \xFAsp\xEC\x9Anost: 40.0 %\r\n"
+        "2. hr\xE1\xE8:  body: 20 / pokusy:  41 = \xFAsp\xEC\x9Anost: 48.8 %\r\n"
+        "3. hr\xE1\xE8:  body:  4 / pokusy:   9 = \xFAsp\xEC\x9Anost: 44.4 %\r\n"
+        "4. hr\xE1\xE8:  body:  0 / pokusy:   0 = \xFAsp\xEC\x9Anost:    \x96 %\r\n"
+        "Celkem :  body: 36 / pokusy:  80 = \xFAsp\xEC\x9Anost: 45.0 %\r\n");
+    EXPECT_EQ(obsah(soubor).toHex(' ').toStdString(), (staré + čekané).toHex(' ').toStdString());
+}
+
+// A file whose last line has no end (torn earlier, or edited by hand): the
+// block starts on a line of its own, and nothing else is added.
+TEST_F(ZápisDoHistorie, BlokZačínáNaVlastnímŘádku) {
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QByteArray blok =
+        blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+    struct Případ {
+        QByteArray předtím, potom;
+    };
+    const QByteArray roztržený("18.12.26 13:05\r\n1. hr\xE1\xE8:  body: 12 / pok");
+    const Případ případy[] = {
+        {"", blok},
+        {"a\r\n", "a\r\n" + blok},
+        {"a", "a\r\n" + blok},
+        {"a\r", "a\r\n" + blok},
+        {"a\n", "a\n" + blok},
+        {"\r\n", "\r\n" + blok},
+        {roztržený, roztržený + "\r\n" + blok},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.předtím.toHex(' ').toStdString());
+        ASSERT_TRUE(zapiš(soubor, p.předtím));
+        const ZápisHistorie zápis = připišDoHistorie(blok, soubor);
+        EXPECT_TRUE(zápis.zapsáno) << zápis.chyba.toStdString();
+        EXPECT_EQ(obsah(soubor).toHex(' ').toStdString(), p.potom.toHex(' ').toStdString());
+    }
+}
+
+// A symlink to the player's history elsewhere is written through, and stays.
+TEST_F(ZápisDoHistorie, OdkazNaSouborJinde) {
+    const QString jinde = cesta(QStringLiteral("jinde/historie.txt"));
+    ASSERT_TRUE(QDir().mkpath(cesta(QStringLiteral("jinde"))));
+    const QByteArray staré("12.12.26 10:00\r\n");
+    ASSERT_TRUE(zapiš(jinde, staré));
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    ASSERT_EQ(::symlink("jinde/historie.txt", QFile::encodeName(soubor).constData()), 0);
+    const QByteArray blok =
+        blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+    const ZápisHistorie zápis = připišDoHistorie(blok, soubor);
+    EXPECT_TRUE(zápis.zapsáno) << zápis.chyba.toStdString();
+    EXPECT_TRUE(QFileInfo(soubor).isSymLink());
+    EXPECT_EQ(obsah(jinde), staré + blok);
 }
 
 // A block appended by a writer process: a date line naming the writer, then
@@ -184,82 +280,133 @@ TEST_F(ZápisDoHistorie, SoučasníPisateléNepromíchajíBloky) {
     EXPECT_EQ(bloků[10], BLOKŮ);
 }
 
-// Each way of failing: the write is reported with the file's name and the
-// reason, and whatever was there before stays as it was.
-TEST_F(ZápisDoHistorie, SelháníHlásíSouborADůvodAStaréNechá) {
+namespace {
+
+// A directory name that is markup and holds arg() markers: every message must
+// show it as it is.
+const QString PODIVNÝ = QStringLiteral("<h1><font color=red>RED &amp; dir%1%2-%3");
+
+const QByteArray STARÉ("12.12.26 10:00\r\nstaré výsledky\r\n");
+
+// What the reason of each errno reads in the message.
+QString čekanýDůvod(int číslo) {
+    switch (číslo) {
+    case -1:
+        return QStringLiteral("není to obyčejný soubor");
+    case EACCES:
+        return QStringLiteral("přístup odepřen");
+    case EISDIR:
+        return QStringLiteral("je to adresář");
+    case ENOENT:
+        return QStringLiteral("soubor nebo adresář neexistuje");
+    case ENOSPC:
+        return QStringLiteral("na disku není volné místo");
+    case EFBIG:
+        return QStringLiteral("soubor by překročil největší povolenou velikost");
+    default:
+        return důvod(číslo);
+    }
+}
+
+void zkontrolujZprávu(const QString& zpráva, const QString& soubor, int chyba,
+                      const char* čekanýText) {
+    EXPECT_TRUE(zpráva.contains(QStringLiteral("„") + QFileInfo(soubor).absoluteFilePath() +
+                                QStringLiteral("“")))
+        << zpráva.toStdString();
+    EXPECT_TRUE(zpráva.contains(QString::fromUtf8(čekanýText))) << zpráva.toStdString();
+    if (chyba != 0) {
+        EXPECT_TRUE(zpráva.contains(čekanýDůvod(chyba))) << zpráva.toStdString();
+    }
+}
+
+} // namespace
+
+class SelháníZápisu : public VDočasnémAdresáři {
+protected:
+    void SetUp() override {
+        VDočasnémAdresáři::SetUp();
+        ASSERT_TRUE(QDir().mkpath(cesta(PODIVNÝ)));
+    }
+    QString vPodivném(const QString& jméno) const { return cesta(PODIVNÝ + u'/' + jméno); }
+};
+
+// Each way of failing that leaves nothing to wait for: the write is reported
+// with the file's name and the reason, and whatever was there stays as it was.
+TEST_F(SelháníZápisu, HlásíSouborADůvodAStaréNechá) {
     struct Případ {
         const char* název;
         std::function<QString()> připrav; // returns the path to write to
-        int chyba;                        // errno the reason must name; 0: the short write
+        int chyba;                        // errno the reason must name; -1: not a regular file
         const char* čekanýText;           // a further part of the message
         std::function<void()> zkontroluj; // the old content is intact
     };
-    const QByteArray staré("12.12.26 10:00\r\nstaré výsledky\r\n");
-    const QString obyčejný = cesta(QStringLiteral("obyčejný soubor"));
-    const QString adresářMístoSouboru = cesta(QStringLiteral("Dvojkar.historie.txt"));
-    const QString fronta = cesta(QStringLiteral("fronta"));
-    const QString existující = cesta(QStringLiteral("existující.txt"));
+    const QString obyčejný = vPodivném(QStringLiteral("obyčejný soubor"));
+    const QString adresářMístoSouboru = vPodivném(QStringLiteral("Dvojkar.historie.txt"));
+    const QString fronta = vPodivném(QStringLiteral("fronta"));
+    const QString odkaz = vPodivném(QStringLiteral("odkaz"));
+    const QString jenKČtení = vPodivném(QStringLiteral("jen ke čtení"));
     int čtečkaFronty = -1;
-    std::optional<OmezeníVelikosti> omezení;
 
-    const std::vector<Případ> případy = {
+    std::vector<Případ> případy = {
         {"the parent is a regular file",
          [&] {
-             zapiš(obyčejný, staré);
+             zapiš(obyčejný, STARÉ);
              return obyčejný + QStringLiteral("/Dvojkar.historie.txt");
          },
-         ENOTDIR, "nelze otevřít", [&] { EXPECT_EQ(obsah(obyčejný), staré); }},
+         ENOTDIR, "nelze otevřít", [&] { EXPECT_EQ(obsah(obyčejný), STARÉ); }},
+        {"the parent does not exist",
+         [&] { return vPodivném(QStringLiteral("chybí/Dvojkar.historie.txt")); }, ENOENT,
+         "nelze otevřít", [] {}},
         {"the name is a directory",
          [&] {
              QDir().mkpath(adresářMístoSouboru);
-             zapiš(adresářMístoSouboru + QStringLiteral("/uvnitř"), staré);
+             zapiš(adresářMístoSouboru + QStringLiteral("/uvnitř"), STARÉ);
              return adresářMístoSouboru;
          },
          EISDIR, "nelze otevřít",
          [&] {
              EXPECT_TRUE(QFileInfo(adresářMístoSouboru).isDir());
-             EXPECT_EQ(obsah(adresářMístoSouboru + QStringLiteral("/uvnitř")), staré);
+             EXPECT_EQ(obsah(adresářMístoSouboru + QStringLiteral("/uvnitř")), STARÉ);
          }},
-        {"the disk is full", [] { return QStringLiteral("/dev/full"); }, ENOSPC, "nelze zapsat",
+        {"the name is a device", [] { return QStringLiteral("/dev/full"); }, -1, "nelze otevřít",
          [] {}},
-        {"the file may grow no further",
+        {"a FIFO with a reader gets nothing",
          [&] {
-             zapiš(existující, staré);
-             omezení.emplace(static_cast<rlim_t>(staré.size()));
-             EXPECT_TRUE(omezení->nastaveno);
-             return existující;
-         },
-         EFBIG, "nelze zapsat",
-         [&] {
-             omezení.reset();
-             EXPECT_EQ(obsah(existující), staré);
-         }},
-        {"only part of the block fits",
-         [&] {
-             zapiš(existující, staré);
-             omezení.emplace(static_cast<rlim_t>(staré.size() + 10));
-             EXPECT_TRUE(omezení->nastaveno);
-             return existující;
-         },
-         0, "jen část",
-         [&] {
-             omezení.reset();
-             EXPECT_TRUE(obsah(existující).startsWith(staré));
-         }},
-        {"the data cannot be synced to a disk",
-         [&] {
-             // A pipe takes the write but has no disk to sync to.
              EXPECT_EQ(mkfifo(QFile::encodeName(fronta).constData(), 0600), 0);
              čtečkaFronty = ::open(QFile::encodeName(fronta).constData(), O_RDONLY | O_NONBLOCK);
              EXPECT_GE(čtečkaFronty, 0);
              return fronta;
          },
-         EINVAL, "nelze uložit",
+         -1, "nelze otevřít",
          [&] {
+             char bajt;
+             EXPECT_LE(::read(čtečkaFronty, &bajt, 1), 0);
              ::close(čtečkaFronty);
-             čtečkaFronty = -1;
          }},
+        {"a symlink to a FIFO",
+         [&] {
+             EXPECT_EQ(::symlink(QFile::encodeName(fronta).constData(),
+                                 QFile::encodeName(odkaz).constData()),
+                       0);
+             return odkaz;
+         },
+         -1, "nelze otevřít", [&] { EXPECT_TRUE(QFileInfo(fronta).exists()); }},
     };
+    // Root may write anywhere.
+    if (geteuid() != 0) {
+        případy.push_back({"the directory is read-only",
+                           [&] {
+                               QDir().mkpath(jenKČtení);
+                               QFile::setPermissions(jenKČtení, QFile::ReadOwner | QFile::ExeOwner);
+                               return jenKČtení + QStringLiteral("/Dvojkar.historie.txt");
+                           },
+                           EACCES, "nelze otevřít",
+                           [&] {
+                               QFile::setPermissions(jenKČtení, QFile::ReadOwner |
+                                                                    QFile::WriteOwner |
+                                                                    QFile::ExeOwner);
+                           }});
+    }
 
     const BlokHistorie blok = blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(","));
     ASSERT_TRUE(blok.chyba.isEmpty());
@@ -269,27 +416,109 @@ TEST_F(ZápisDoHistorie, SelháníHlásíSouborADůvodAStaréNechá) {
         const ZápisHistorie zápis = připišDoHistorie(blok.bajty, soubor);
         p.zkontroluj();
         EXPECT_FALSE(zápis.zapsáno);
-        const std::string zpráva = zápis.chyba.toStdString();
-        EXPECT_NE(zpráva.find(QFileInfo(soubor).absoluteFilePath().toStdString()),
-                  std::string::npos)
-            << zpráva;
-        EXPECT_NE(zpráva.find(p.čekanýText), std::string::npos) << zpráva;
-        if (p.chyba != 0) {
-            EXPECT_NE(zpráva.find(důvod(p.chyba).toStdString()), std::string::npos) << zpráva;
-        }
+        zkontrolujZprávu(zápis.chyba, soubor, p.chyba, p.čekanýText);
     }
 }
 
-// A locale whose texts Windows-1250 cannot hold: nothing is appended.
-TEST_F(ZápisDoHistorie, NezakódovatelnýBlokNezapíšeNic) {
-    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
-    const QByteArray staré("12.12.26 10:00\r\n");
-    ASSERT_TRUE(zapiš(soubor, staré));
-    const ZápisHistorie zápis =
-        zapišHistorii(ODPOLEDNE, QLocale(QStringLiteral("ar_EG")), řádkyČtyřHráčů("٫"), soubor);
-    EXPECT_FALSE(zápis.zapsáno);
-    EXPECT_TRUE(zápis.chyba.contains(QFileInfo(soubor).absoluteFilePath()))
-        << zápis.chyba.toStdString();
-    EXPECT_TRUE(zápis.chyba.contains(QStringLiteral("Windows-1250")));
-    EXPECT_EQ(obsah(soubor), staré);
+// One game's block appended by a child process, as the game does it.
+int zapišJednou(int argc, char* argv[]) {
+    if (argc != 3) return 2;
+    const ZápisHistorie zápis = zapišHistorii(ODPOLEDNE, QLocale(QStringLiteral("cs_CZ")),
+                                              řádkyČtyřHráčů(","), QString::fromLocal8Bit(argv[2]));
+    std::printf("%s\n%s", zápis.zapsáno ? "zapsáno" : "nezapsáno",
+                zápis.chyba.toUtf8().constData());
+    return 0;
+}
+
+namespace {
+
+// Whether this machine lets a child mount a file system of its own.
+bool lzePřipojit() {
+    QProcess p;
+    p.start(QStringLiteral("unshare"),
+            {geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"), QStringLiteral("mount"),
+             QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("tmpfs"),
+             QStringLiteral("/mnt")});
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+// Failures that could kill the process or make it wait, each in a child
+// process that is the real writer: a file-size limit, a full file system, a
+// FIFO no one reads. The child must end by itself, report the failure, and
+// leave the file as it was: a block that fits only in part is taken back.
+TEST_F(SelháníZápisu, VPotomkoviSkončíHlásíANechá) {
+    const QString soubor = vPodivném(QStringLiteral("Dvojkar.historie.txt"));
+    const QString fronta = vPodivném(QStringLiteral("fronta"));
+    // On the small disk the files live in the child's own mount; they are
+    // prepared in and copied back to this directory.
+    const QString disk = cesta(QStringLiteral("disk"));
+    const QString náplň = cesta(QStringLiteral("náplň"));
+    const bool připojit = lzePřipojit();
+    struct Případ {
+        const char* název;
+        std::function<void()> připrav;
+        std::optional<rlim_t> limit;
+        bool naMalémDisku; // a 4 KiB tmpfs mounted on `disk` for the child
+        QString kam;
+        int chyba;
+        const char* čekanýText;
+        std::function<void()> zkontroluj;
+    };
+    const QByteArray plnáStránka = QByteArray(4096 - STARÉ.size(), 'x').append(STARÉ);
+    const QByteArray skoroPlná = QByteArray(4000 - STARÉ.size(), 'x').append(STARÉ);
+    const QString naDisku = disk + QStringLiteral("/Dvojkar.historie.txt");
+    const QString vNápni = náplň + QStringLiteral("/Dvojkar.historie.txt");
+    const Případ případy[] = {
+        {"the file may grow no further", [&] { zapiš(soubor, STARÉ); },
+         static_cast<rlim_t>(STARÉ.size()), false, soubor, EFBIG, "nelze zapsat",
+         [&] { EXPECT_EQ(obsah(soubor), STARÉ); }},
+        {"only part of the block fits under the limit", [&] { zapiš(soubor, STARÉ); },
+         static_cast<rlim_t>(STARÉ.size() + 10), false, soubor, 0, "neuložilo nic",
+         [&] { EXPECT_EQ(obsah(soubor), STARÉ); }},
+        {"a FIFO with no reader",
+         [&] { EXPECT_EQ(mkfifo(QFile::encodeName(fronta).constData(), 0600), 0); }, std::nullopt,
+         false, fronta, -1, "nelze otevřít", [&] { EXPECT_TRUE(QFileInfo(fronta).exists()); }},
+        {"the file system is full", [&] { zapiš(náplň + QStringLiteral("/výplň"), plnáStránka); },
+         std::nullopt, true, naDisku, ENOSPC, "nelze zapsat",
+         [&] {
+             EXPECT_EQ(obsah(náplň + QStringLiteral("/výplň")), plnáStránka);
+             EXPECT_EQ(obsah(vNápni), QByteArray());
+         }},
+        {"only part of the block fits on the disk", [&] { zapiš(vNápni, skoroPlná); }, std::nullopt,
+         true, naDisku, 0, "neuložilo nic", [&] { EXPECT_EQ(obsah(vNápni), skoroPlná); }},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        QStringList obal;
+        if (p.naMalémDisku) {
+            if (!připojit) {
+                std::printf("skipped \"%s\": no tmpfs can be mounted here\n", p.název);
+                continue;
+            }
+            QDir(náplň).removeRecursively();
+            ASSERT_TRUE(QDir().mkpath(náplň));
+            ASSERT_TRUE(QDir().mkpath(disk));
+            obal = {QStringLiteral("unshare"),
+                    geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
+                    QStringLiteral("sh"),
+                    QStringLiteral("-c"),
+                    QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$0\" && "
+                                   "cp -a \"$1\"/. \"$0\"/ || exit 99; n=$1; shift; \"$@\"; "
+                                   "rc=$?; cp -a \"$0\"/. \"$n\"/; exit $rc"),
+                    disk,
+                    náplň};
+        }
+        p.připrav();
+        const Potomek v = spusťPotomka({QStringLiteral("--zapis"), p.kam}, p.limit, obal, 20000);
+        ASSERT_TRUE(v.skončil) << "the writer did not finish within 20 s";
+        ASSERT_TRUE(v.normálně) << "the writer was killed";
+        EXPECT_EQ(v.kód, 0);
+        EXPECT_TRUE(v.výstup.startsWith(QStringLiteral("nezapsáno\n"))) << v.výstup.toStdString();
+        zkontrolujZprávu(v.výstup, p.kam, p.chyba, p.čekanýText);
+        if (p.chyba == 0) zkontrolujZprávu(v.výstup, p.kam, 0, "jen část");
+        p.zkontroluj();
+    }
 }

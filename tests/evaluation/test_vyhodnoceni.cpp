@@ -1,6 +1,7 @@
 // The evaluation window on its own and as the end of a game in the main window.
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -16,11 +17,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "historie.h"
 #include "okno.h"
@@ -39,8 +41,19 @@ std::string oddělovač() {
 }
 
 // '#' in the pattern stands for the locale's separator.
-QString čekej(const char* vzor) {
-    return QString::fromUtf8(vzor).replace(QLatin1Char('#'), QString::fromStdString(oddělovač()));
+QString čekej(const char* vzor, const std::string& místo = oddělovač()) {
+    return QString::fromUtf8(vzor).replace(QLatin1Char('#'), QString::fromStdString(místo));
+}
+
+// The separator and the date the history file is expected to get where
+// Windows-1250 cannot hold the locale's: DVOJKAR_ODDELOVAC_SOUBORU (the
+// list's unless told) and, with DVOJKAR_CISELNE_DATUM=1, the numeric date.
+std::string oddělovačSouboru() {
+    const QByteArray z = qgetenv("DVOJKAR_ODDELOVAC_SOUBORU");
+    return z.isEmpty() ? oddělovač() : z.toStdString();
+}
+bool číselnéDatum() {
+    return qgetenv("DVOJKAR_CISELNE_DATUM") == "1";
 }
 
 QStringList řádkyVýpisu(const Vyhodnocení& d) {
@@ -73,17 +86,13 @@ void naplňZáznam(Modul& m) {
     nastavVýsledky(m, 3, {12, 20, 4, 7}, {30, 41, 9, 70});
 }
 
-QStringList čekanéŘádky() {
+QStringList čekanéŘádky(const std::string& místo = oddělovač()) {
     return {
-        čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %"),
-        čekej("2. hráč:  body: 20 / pokusy:  41 = úspěšnost: 48#8 %"),
-        čekej("3. hráč:  body:  4 / pokusy:   9 = úspěšnost: 44#4 %"),
-        čekej("Celkem :  body: 36 / pokusy:  80 = úspěšnost: 45#0 %"),
+        čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %", místo),
+        čekej("2. hráč:  body: 20 / pokusy:  41 = úspěšnost: 48#8 %", místo),
+        čekej("3. hráč:  body:  4 / pokusy:   9 = úspěšnost: 44#4 %", místo),
+        čekej("Celkem :  body: 36 / pokusy:  80 = úspěšnost: 45#0 %", místo),
     };
-}
-
-QString důvod(int číslo) {
-    return QString::fromLocal8Bit(std::strerror(číslo));
 }
 
 // Where key presses to the window go: the control with the focus.
@@ -91,17 +100,24 @@ QWidget* cílKláves(QWidget& okno) {
     return okno.focusWidget() ? okno.focusWidget() : &okno;
 }
 
+// The evaluation window once the main window has it on screen, or null if it
+// does not come up within 10 s.
+Vyhodnocení* otevřenéVyhodnocení() {
+    Vyhodnocení* d = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
+            return d && d->isVisible();
+        },
+        10000);
+    return d && d->isVisible() ? d : nullptr;
+}
+
 // Arranges for `obsluha` to run on the evaluation window once the main window
 // has it on screen; it is closed afterwards if the handler left it open.
 void přiVyhodnocení(std::function<void(Vyhodnocení&)> obsluha) {
     QTimer::singleShot(0, qApp, [obsluha = std::move(obsluha)] {
-        Vyhodnocení* d = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                d = dynamic_cast<Vyhodnocení*>(QApplication::activeModalWidget());
-                return d && d->isVisible();
-            },
-            10000);
+        Vyhodnocení* d = otevřenéVyhodnocení();
         if (!d) {
             ADD_FAILURE() << "the evaluation window did not open";
             return;
@@ -188,9 +204,17 @@ TEST_F(VyhodnoceníHry, VýpisNPlusJedenŘádekSouborNPlusDva) {
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
-    EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
-    EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
-    EXPECT_TRUE(d.chybaHistorie.isEmpty());
+    if (číselnéDatum()) {
+        const QString formát = QStringLiteral("yyyy-MM-dd HH:mm");
+        EXPECT_TRUE(vSouboru[0] == před.toString(formát) || vSouboru[0] == po.toString(formát) ||
+                    vSouboru[0] == před.date().toString(Qt::ISODate))
+            << vSouboru[0].toStdString();
+    } else {
+        EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
+    }
+    EXPECT_EQ(vSouboru.mid(1).join(u'\n').toStdString(),
+              čekanéŘádky(oddělovačSouboru()).join(u'\n').toStdString());
+    EXPECT_TRUE(d.chybaHistorie.isEmpty()) << d.chybaHistorie.toStdString();
 }
 
 TEST_F(VyhodnoceníHry, EscNicEnterZavře) {
@@ -229,23 +253,114 @@ TEST_F(VyhodnoceníHry, IkonaHlavníhoOkna) {
     EXPECT_EQ(d.windowIcon().pixmap(16, 16).toImage(), okno.windowIcon().pixmap(16, 16).toImage());
 }
 
-// The list still shows; the warning comes on top of the window once it is up.
+// The list still shows; the warning comes on top of the window once it is up,
+// in Czech, with the path as it is, whatever markup or markers it holds.
 TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
-    Vyhodnocení d(m, nullptr, QStringLiteral("/dev/full"));
+    const QString podivný = cesta(QStringLiteral("<h1><font color=red>RED &amp; %1%2-%3"));
+    const QString soubor = podivný + QStringLiteral("/Dvojkar.historie.txt");
+    ASSERT_TRUE(QDir().mkpath(soubor));
+    Vyhodnocení d(m, nullptr, soubor);
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
-    EXPECT_TRUE(d.chybaHistorie.contains(QStringLiteral("/dev/full")))
+    const QString cestaVeZprávě =
+        QStringLiteral("„") + QFileInfo(soubor).absoluteFilePath() + QStringLiteral("“");
+    EXPECT_TRUE(d.chybaHistorie.contains(cestaVeZprávě)) << d.chybaHistorie.toStdString();
+    EXPECT_TRUE(d.chybaHistorie.contains(QStringLiteral("je to adresář")))
         << d.chybaHistorie.toStdString();
-    EXPECT_TRUE(d.chybaHistorie.contains(důvod(ENOSPC))) << d.chybaHistorie.toStdString();
     EXPECT_EQ(d.upozornění, nullptr);
 
     d.show();
     ASSERT_TRUE(čekejNaUpozornění(d));
     EXPECT_EQ(d.upozornění->parentWidget(), &d);
     EXPECT_EQ(d.upozornění->informativeText(), d.chybaHistorie);
-    d.upozornění->accept();
+    // Every label that shows the path shows it as plain text.
+    int sCestou = 0;
+    for (const QLabel* popisek : d.upozornění->findChildren<QLabel*>()) {
+        if (!popisek->text().contains(cestaVeZprávě)) continue;
+        ++sCestou;
+        EXPECT_EQ(popisek->textFormat(), Qt::PlainText) << popisek->text().toStdString();
+    }
+    EXPECT_GE(sCestou, 1);
+    const QList<QAbstractButton*> tlačítka = d.upozornění->buttons();
+    ASSERT_EQ(tlačítka.size(), 1);
+    EXPECT_EQ(tlačítka[0]->text(), QStringLiteral("Zavřít"));
+    QTest::keyClick(cílKláves(*d.upozornění), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.upozornění->isVisible(); }));
     EXPECT_TRUE(d.isVisible());
     QTest::keyClick(cílKláves(d), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
+}
+
+// A game to its end in a child process, as the game runs: the history is
+// written by the evaluation the main window opens. Prints the warning, if
+// any, and whether the next game started; see main_qt.cpp.
+int ukažVyhodnocení(int argc, char* argv[]) {
+    QApplication aplikace(argc, argv);
+    Okno okno{[] { return 0.0; }};
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
+    okno.PočetHráčůScroll->setValue(3);
+    naplňZáznam(okno.hra.m);
+    QString zpráva;
+    QTimer::singleShot(0, qApp, [&] {
+        Vyhodnocení* d = otevřenéVyhodnocení();
+        if (!d) {
+            std::puts("no evaluation");
+            std::fflush(stdout);
+            std::_Exit(4);
+        }
+        if (!d->chybaHistorie.isEmpty() && čekejNaUpozornění(*d)) {
+            zpráva = d->upozornění->text() + QLatin1Char('\n') + d->upozornění->informativeText();
+            d->upozornění->buttons().at(0)->click();
+        }
+        d->Ok->click();
+    });
+    okno.hra.summary();
+    std::printf("%s\n", zpráva.toUtf8().constData());
+    if (okno.PočetBodů[0]->text() == QStringLiteral("0") && okno.hra.m.pokusy[0] == 0 &&
+        okno.PočetHráčůScroll->isEnabled() && !QApplication::activeModalWidget())
+        std::puts("nová hra");
+    return 0;
+}
+
+// Failures that could kill the game or make it wait: the game goes on.
+TEST_F(VyhodnoceníHry, VPotomkoviUpozorníAHraPokračuje) {
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QByteArray staré("12.12.26 10:00\r\n1. hr\xE1\xE8:  body: 36\r\n");
+    struct Případ {
+        const char* název;
+        std::function<void()> připrav;
+        std::optional<rlim_t> limit;
+        const char* důvod;
+        std::function<void()> zkontroluj;
+    };
+    const Případ případy[] = {
+        {"the file may grow no further", [&] { ASSERT_TRUE(zapiš(soubor, staré)); },
+         static_cast<rlim_t>(staré.size()), "soubor by překročil největší povolenou velikost",
+         [&] { EXPECT_EQ(obsah(soubor), staré); }},
+        {"the name is a FIFO no one reads",
+         [&] { ASSERT_EQ(mkfifo(QFile::encodeName(soubor).constData(), 0600), 0); }, std::nullopt,
+         "není to obyčejný soubor",
+         [&] {
+             EXPECT_TRUE(QFileInfo(soubor).exists());
+             QFile::remove(soubor);
+         }},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        p.připrav();
+        const Potomek v = spusťPotomka({QStringLiteral("--vyhodnoceni")}, p.limit);
+        p.zkontroluj();
+        ASSERT_TRUE(v.skončil) << "the game did not finish within 30 s";
+        ASSERT_TRUE(v.normálně) << "the game was killed";
+        EXPECT_EQ(v.kód, 0);
+        EXPECT_TRUE(v.výstup.contains(QStringLiteral("Výsledky hry se nepodařilo uložit")))
+            << v.výstup.toStdString();
+        EXPECT_TRUE(v.výstup.contains(QFileInfo(soubor).absoluteFilePath()))
+            << v.výstup.toStdString();
+        EXPECT_TRUE(v.výstup.contains(QString::fromUtf8(p.důvod))) << v.výstup.toStdString();
+        EXPECT_TRUE(v.výstup.endsWith(QStringLiteral("nová hra\n"))) << v.výstup.toStdString();
+    }
 }
 
 TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
@@ -312,11 +427,10 @@ TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
 TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
     const QByteArray staré("12.12.26 10:00\r\n1. hr\xE1\xE8:  body: 36\r\n");
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
-    std::optional<OmezeníVelikosti> omezení;
     struct Případ {
         const char* název;
         std::function<void()> připrav;
-        int chyba;
+        const char* důvod;
         std::function<void()> zkontroluj;
     };
     const Případ případy[] = {
@@ -325,22 +439,11 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
              ASSERT_TRUE(QDir().mkpath(soubor));
              ASSERT_TRUE(zapiš(soubor + QStringLiteral("/staré"), staré));
          },
-         EISDIR,
+         "je to adresář",
          [&] {
              EXPECT_TRUE(QFileInfo(soubor).isDir());
              EXPECT_EQ(obsah(soubor + QStringLiteral("/staré")), staré);
              QDir(soubor).removeRecursively();
-         }},
-        {"the file may grow no further",
-         [&] {
-             ASSERT_TRUE(zapiš(soubor, staré));
-             omezení.emplace(static_cast<rlim_t>(staré.size()));
-             ASSERT_TRUE(omezení->nastaveno);
-         },
-         EFBIG,
-         [&] {
-             omezení.reset();
-             EXPECT_EQ(obsah(soubor), staré);
          }},
     };
     for (const Případ& p : případy) {
@@ -366,7 +469,7 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
 
         EXPECT_EQ(výpis, čekanéŘádky());
         EXPECT_TRUE(chyba.contains(QFileInfo(soubor).absoluteFilePath())) << chyba.toStdString();
-        EXPECT_TRUE(chyba.contains(důvod(p.chyba))) << chyba.toStdString();
+        EXPECT_TRUE(chyba.contains(QString::fromUtf8(p.důvod))) << chyba.toStdString();
         EXPECT_TRUE(upozornění.contains(chyba)) << upozornění.toStdString();
         zkontrolujNovouHru();
     }

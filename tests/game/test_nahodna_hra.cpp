@@ -1,5 +1,6 @@
 // Long random play: keys of the board's table and others, clicks anywhere on
-// the 177 × 129 surface, new games and changes of the number of players, with
+// the 177 × 129 surface, new games and attempts to change the number of players
+// at any time (ignored once a game is under way), with
 // one to ten players. After every event the record and the picture must agree
 // with the rules; a failure names the seed of its sequence and the event.
 //
@@ -133,9 +134,8 @@ private:
             return {Událost::Klávesa, KLÁVESY_TABULKY[náhodně(std::size(KLÁVESY_TABULKY))]};
         if (k < 970) return {Událost::Klávesa, JINÉ_KLÁVESY[náhodně(std::size(JINÉ_KLÁVESY))]};
         if (k < 972) return {Událost::Klávesa, KlávesaN};
-        // The selector can be moved only while it is enabled.
-        if (o.volič) return {Událost::Hráči, 1 + náhodně(MAX_HRÁČŮ)};
-        return {Událost::Klávesa, JINÉ_KLÁVESY[náhodně(std::size(JINÉ_KLÁVESY))]};
+        // Any time, also while a game is under way and the rules must ignore it.
+        return {Událost::Hráči, 1 + náhodně(MAX_HRÁČŮ)};
     }
 
     bool proveď(const Událost& u) {
@@ -149,7 +149,8 @@ private:
         // What the event should do, worked out from the state before it:
         // settling turns a shown mismatch back and passes the turn, then a key
         // moves the cursor by the table and a click in the block picks a cell.
-        const bool neshoda = m.čeká_obrácení != 0;
+        // The selector settles nothing.
+        const bool neshoda = u.druh != Událost::Hráči && m.čeká_obrácení != 0;
         const Pole první{m.první_řádek, m.první_sloupec};
         const int hráč = neshoda ? (m.hráč + 1) % m.počet_hráčů : m.hráč;
         Pole kurzor{m.řádek, m.sloupec};
@@ -199,10 +200,16 @@ private:
             hra.klik(u.x, u.y);
             tah = u.x < 168.0f && u.y < 120.0f;
             break;
-        case Událost::Hráči:
+        case Událost::Hráči: {
+            const int předtím = m.počet_hráčů;
             hra.nastav_počet_hráčů(u.kód);
-            if (m.počet_hráčů != u.kód) return selži("the number of players did not change");
+            if (!tahVeHře && m.počet_hráčů != u.kód)
+                return selži("the number of players did not change");
+            if (tahVeHře && m.počet_hráčů != předtím)
+                return selži("the number of players changed from " + std::to_string(předtím) +
+                             " during a game");
             break;
+        }
         }
         // The move that finds the last pair ends the game, and a new one is dealt.
         nováHra = nováHra || konců != konecPředtím;

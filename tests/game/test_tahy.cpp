@@ -2,6 +2,8 @@
 // gives (rows Z 0 0 1 1 2 2 3 3 4 4 5 / 5 6 6 7 7 ... / ... Y Y Z).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -314,6 +316,19 @@ TEST_F(Tahy, KlávesyKurzoru) {
         EXPECT_EQ(m.otočena, 1);
         ASSERT_TRUE(stavSedí(hra, o, false));
     }
+}
+
+// The attempts of a player stop at the largest count instead of wrapping to a
+// negative one, with a mismatch and with a pair found.
+TEST_F(Tahy, PokusySeZastavíNaNejvětšímPočtu) {
+    constexpr int32_t NEJVÍC = std::numeric_limits<int32_t>::max();
+    m.pokusy[0] = NEJVÍC - 1;
+    proveď({klik(0, 0), klik(0, 1)}); // Z and 0: a mismatch
+    EXPECT_EQ(m.pokusy[0], NEJVÍC);
+    proveď({klik(0, 1), klik(0, 2)}); // settles it, then 0 and 0: a pair
+    EXPECT_EQ(m.pokusy[0], NEJVÍC);
+    EXPECT_EQ(m.body[0], 1);
+    EXPECT_EQ(m.nalezeno, 1);
 }
 
 // Finding every pair in turn: the score counts up as text, the evaluation
