@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include "pisma.h"
@@ -35,8 +36,14 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const QLocale místní = QLocale::system();
     const std::vector<std::string> řádky =
         dvojkar::řádkyVýsledků(m, místní.decimalPoint().toStdString());
-    for (const std::string& řádek : řádky)
-        Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
+    QStringList vypsané;
+    for (const std::string& řádek : řádky) {
+        vypsané << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
+        Výpis->addItem(vypsané.back());
+    }
+    // A screen reader gets every line at once when the list takes the focus.
+    Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
+    Výpis->setAccessibleDescription(vypsané.join(QLatin1Char('\n')));
 
     const dvojkar::ZápisHistorie zápis =
         dvojkar::zapišHistorii(QDateTime::currentDateTime(), místní, řádky, soubor);

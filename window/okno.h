@@ -2,6 +2,7 @@
 // It is also the screen the rules draw on.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "hra.h"
@@ -50,4 +51,14 @@ protected:
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
+    // After a move or a deal: tells a screen reader the cursor cell if it
+    // reads differently now, then what the move brought.
+    void ohlašTah();
+
+    // What the calls of the rules during one move amount to, in sentences for
+    // a screen reader, in the order they happened.
+    QStringList věty;
+    // From the start of a deal to the end of the move: the deal announces
+    // itself, and the bold mark it gives player 1 passes no turn.
+    bool rozdává = false;
 };

@@ -21,6 +21,46 @@ QString textKurzoru(const dvojkar::Modul& m) {
     return textBuňky(m, m.řádek, m.sloupec);
 }
 
+QString početBodů(int body) {
+    // Czech counts: 1 bod, 2 až 4 body, 0 and 5 or more bodů.
+    const QString slovo = body == 1                ? QStringLiteral("bod")
+                          : body >= 2 && body <= 4 ? QStringLiteral("body")
+                                                   : QStringLiteral("bodů");
+    return QString::number(body) + QLatin1Char(' ') + slovo;
+}
+
+QString větaShody(char znak, int hráč, int body) {
+    return QStringLiteral("Shoda, %1 a %1. Hráč %2 má %3.")
+        .arg(QLatin1Char(znak))
+        .arg(hráč)
+        .arg(početBodů(body));
+}
+
+QString větaNeshody(char první, char druhý) {
+    return QStringLiteral("Neshoda: %1 a %2.").arg(QLatin1Char(první)).arg(QLatin1Char(druhý));
+}
+
+QString větaTahu(int hráč, int body) {
+    return QStringLiteral("Na tahu hráč %1, má %2.").arg(hráč).arg(početBodů(body));
+}
+
+QString větaPípnutí(char znak) {
+    return QStringLiteral("Karta %1 je už otočená.").arg(QLatin1Char(znak));
+}
+
+QString větaZámku() {
+    return QStringLiteral("Počet hráčů zůstane až do nové hry stejný.");
+}
+
+QString větaRozdání() {
+    return QStringLiteral("Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.");
+}
+
+QString popisBodů(int i, bool naTahu) {
+    const QString popis = QStringLiteral("Body hráče %1").arg(i + 1);
+    return naTahu ? popis + QStringLiteral(", na tahu") : popis;
+}
+
 PřístupnáPlocha::PřístupnáPlocha(Plocha* plocha) : QAccessibleWidget(plocha, QAccessible::Canvas) {}
 
 QString PřístupnáPlocha::aktuálníText() const {
@@ -35,14 +75,20 @@ QString PřístupnáPlocha::text(QAccessible::Text t) const {
         const QString buňka = aktuálníText();
         return buňka.isEmpty() ? QStringLiteral("Hrací plocha") : buňka;
     }
-    case QAccessible::Description:
-        return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
+    case QAccessible::Description: {
+        const auto* plocha = static_cast<const Plocha*>(widget());
+        return plocha->oznámení.isEmpty() ? výchozíPopis() : plocha->oznámení;
+    }
     case QAccessible::Help:
         return QStringLiteral("Šipky, Home, End, Page Up a Page Down posouvají kurzor, "
                               "Enter nebo klik otočí kartu.");
     default:
         return QAccessibleWidget::text(t);
     }
+}
+
+QString PřístupnáPlocha::výchozíPopis() {
+    return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
 }
 
 namespace {
@@ -70,7 +116,7 @@ void popišProČtečky(Okno& okno) {
     okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
     okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
-        okno.PočetBodů[i]->setAccessibleDescription(QStringLiteral("Body hráče %1").arg(i + 1));
+        okno.PočetBodů[i]->setAccessibleDescription(popisBodů(i, i == okno.hra.m.hráč));
     okno.PočetHráčůScroll->setAccessibleName(QStringLiteral("Počet hráčů"));
 }
 
@@ -84,5 +130,12 @@ void ohlašBuňku(Plocha& plocha) {
     const QString dříve = rozhraní->naposledy();
     if (rozhraní->aktuálníText() == dříve) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
+    pošliOznámení(&změna);
+}
+
+void ohlaš(Plocha& plocha, const QString& věta) {
+    plocha.oznámení = věta;
+    if (!čtečkaPoslouchá()) return;
+    QAccessibleEvent změna(&plocha, QAccessible::DescriptionChanged);
     pošliOznámení(&změna);
 }

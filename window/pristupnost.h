@@ -2,6 +2,12 @@
 // speaks the cell under the cursor as a sighted player sees it: its row, its
 // column and either the back of a card or the symbol of a face-up one. The
 // symbol of a face-down card is never told.
+//
+// What a move brings (a pair found, a mismatch, the turn passing, a beep, a
+// new deal) is announced through the board's description: each announcement
+// becomes the description and is sent as a description change, which a screen
+// reader speaks for the object that has the focus, and the board has it
+// whenever a move is made. The texts on screen stay as they are.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -18,6 +24,24 @@ QString textBuňky(const dvojkar::Modul& m, int a, int b);
 // The text of the cell under the cursor.
 QString textKurzoru(const dvojkar::Modul& m);
 
+// The sentences of the announcements. Players are numbered from 1, as on
+// screen; every symbol named is one face up at that moment.
+QString početBodů(int body); // "1 bod", "3 body", "5 bodů"
+// "Shoda, K a K. Hráč 2 má 5 bodů."
+QString větaShody(char znak, int hráč, int body);
+// "Neshoda: K a 7."
+QString větaNeshody(char první, char druhý);
+// "Na tahu hráč 3, má 1 bod."
+QString větaTahu(int hráč, int body);
+// The pick of a face-up card, which only beeps: "Karta K je už otočená."
+QString větaPípnutí(char znak);
+// The first move of a game fixes the number of players.
+QString větaZámku();
+// A new deal: every card face down, player 1 to move.
+QString větaRozdání();
+// Whose score a label is, and whether that player is to move.
+QString popisBodů(int i, bool naTahu);
+
 // The board as assistive technology sees it: its name is the cursor cell.
 class PřístupnáPlocha : public QAccessibleWidget {
 public:
@@ -29,6 +53,9 @@ public:
     QString aktuálníText() const;
     // The text last given out, by text() or by a change notice.
     const QString& naposledy() const { return posledníText; }
+
+    // The description before the first announcement.
+    static QString výchozíPopis();
 
 private:
     mutable QString posledníText;
@@ -52,3 +79,7 @@ extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 // After input on the board: when a screen reader is listening and the cursor
 // cell reads differently from what it was last told, tell it.
 void ohlašBuňku(Plocha& plocha);
+
+// Makes věta the board's description and, when a screen reader is listening,
+// sends the change.
+void ohlaš(Plocha& plocha, const QString& věta);
