@@ -166,6 +166,8 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         PočetBodů[i] = l;
     }
 
+    Oznámení = new Oznamovatel(this);
+
     setTabOrder(plocha, NováHra);
     setTabOrder(NováHra, Konec);
     setTabOrder(Konec, PočetHráčůScroll);
@@ -211,7 +213,7 @@ void Okno::ohlašTah() {
     if (věty.isEmpty()) return;
     const QString věta = věty.join(QLatin1Char(' '));
     věty.clear();
-    ohlaš(*plocha, věta);
+    Oznámení->ohlaš(věta);
 }
 
 void Okno::keyPressEvent(QKeyEvent* event) {
@@ -257,7 +259,9 @@ void Okno::textBodů(int i, std::string_view text) {
 void Okno::tučnéBody(int i, bool tučně) {
     // The bold mark moves to a player when the turn passes to them.
     if (tučně && !rozdává) věty << větaTahu(i + 1, hra.m.body[i]);
-    PočetBodů[i]->setAccessibleDescription(popisBodů(i, tučně));
+    const QString popis = popisBodů(i, tučně);
+    if (PočetBodů[i]->accessibleDescription() != popis)
+        PočetBodů[i]->setAccessibleDescription(popis);
     QFont f = PočetBodů[i]->font();
     if (f.bold() == tučně) return;
     f.setBold(tučně);

@@ -10,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class Oznamovatel;
 class Plocha;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
@@ -28,6 +29,8 @@ public:
     QLabel* PočetHráčů;
     QLabel* Label3;
     QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
+    // What a move brought, told to screen readers only.
+    Oznamovatel* Oznámení;
 
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;

@@ -30,8 +30,6 @@ public:
     std::function<void(float x, float y)> naKlik;
     // What a screen reader is told of the cell under the cursor.
     std::function<QString()> textKurzoru;
-    // The latest announcement for screen readers (the board's description).
-    QString oznámení;
     // Draws every cell again after the picture was remade at a new pixel
     // ratio (the window moved to another screen); without it the old picture
     // is rescaled, blurred.

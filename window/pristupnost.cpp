@@ -75,10 +75,8 @@ QString PřístupnáPlocha::text(QAccessible::Text t) const {
         const QString buňka = aktuálníText();
         return buňka.isEmpty() ? QStringLiteral("Hrací plocha") : buňka;
     }
-    case QAccessible::Description: {
-        const auto* plocha = static_cast<const Plocha*>(widget());
-        return plocha->oznámení.isEmpty() ? výchozíPopis() : plocha->oznámení;
-    }
+    case QAccessible::Description:
+        return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
     case QAccessible::Help:
         return QStringLiteral("Šipky, Home, End, Page Up a Page Down posouvají kurzor, "
                               "Enter nebo klik otočí kartu.");
@@ -87,8 +85,29 @@ QString PřístupnáPlocha::text(QAccessible::Text t) const {
     }
 }
 
-QString PřístupnáPlocha::výchozíPopis() {
-    return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
+Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
+    zaregistrujPřístupnost();
+    setObjectName(QStringLiteral("Oznamovatel"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Oznamovatel::ohlaš(const QString& věta) {
+    poslední = věta;
+    if (!čtečkaPoslouchá()) return;
+    // Shown anew for every announcement, so a screen reader hears a repeated
+    // one too. The widget itself stays as it is: visible, and of no size.
+    QAccessibleEvent ukázání(this, QAccessible::ObjectShow);
+    pošliOznámení(&ukázání);
+}
+
+PřístupnéOznámení::PřístupnéOznámení(Oznamovatel* o)
+    : QAccessibleWidget(o, QAccessible::Notification) {}
+
+QString PřístupnéOznámení::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name) return static_cast<const Oznamovatel*>(widget())->věta();
+    return QAccessibleWidget::text(t);
 }
 
 namespace {
@@ -96,6 +115,7 @@ namespace {
 QAccessibleInterface* továrna(const QString&, QObject* objekt) {
     // Plocha has no meta-object of its own, so it comes asking as a QWidget.
     if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
+    if (auto* o = dynamic_cast<Oznamovatel*>(objekt)) return new PřístupnéOznámení(o);
     return nullptr;
 }
 
@@ -130,12 +150,5 @@ void ohlašBuňku(Plocha& plocha) {
     const QString dříve = rozhraní->naposledy();
     if (rozhraní->aktuálníText() == dříve) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
-    pošliOznámení(&změna);
-}
-
-void ohlaš(Plocha& plocha, const QString& věta) {
-    plocha.oznámení = věta;
-    if (!čtečkaPoslouchá()) return;
-    QAccessibleEvent změna(&plocha, QAccessible::DescriptionChanged);
     pošliOznámení(&změna);
 }

@@ -3,15 +3,17 @@
 // column and either the back of a card or the symbol of a face-up one. The
 // symbol of a face-down card is never told.
 //
-// What a move brings (a pair found, a mismatch, the turn passing, a beep, a
-// new deal) is announced through the board's description: each announcement
-// becomes the description and is sent as a description change, which a screen
-// reader speaks for the object that has the focus, and the board has it
-// whenever a move is made. The texts on screen stay as they are.
+// What a move brings (a pair found, a mismatch, the turn passing, a beep, the
+// locked players selector, a new deal) is announced by Oznamovatel, an object
+// of the notification role that takes no room on screen: each announcement
+// becomes its name and is sent as the object being shown, which a screen
+// reader speaks wherever the focus is, reading the text from the object. The
+// texts on screen stay as they are.
 #pragma once
 
 #include <QAccessibleWidget>
 #include <QString>
+#include <QWidget>
 
 #include "hra.h"
 
@@ -54,11 +56,31 @@ public:
     // The text last given out, by text() or by a change notice.
     const QString& naposledy() const { return posledníText; }
 
-    // The description before the first announcement.
-    static QString výchozíPopis();
-
 private:
     mutable QString posledníText;
+};
+
+// Announcements for screen readers: no size, nothing drawn, no input; only
+// assistive technology sees it.
+class Oznamovatel : public QWidget {
+public:
+    explicit Oznamovatel(QWidget* rodič);
+    // The latest announcement, empty before the first.
+    const QString& věta() const { return poslední; }
+    // Makes věta the latest announcement and, when a screen reader is
+    // listening, shows it.
+    void ohlaš(const QString& věta);
+
+private:
+    QString poslední;
+};
+
+// Oznamovatel as assistive technology sees it: a notification named by the
+// latest announcement.
+class PřístupnéOznámení : public QAccessibleWidget {
+public:
+    explicit PřístupnéOznámení(Oznamovatel* o);
+    QString text(QAccessible::Text t) const override;
 };
 
 // Lets Qt build PřístupnáPlocha for every board. Safe to call often; it adds
@@ -79,7 +101,3 @@ extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 // After input on the board: when a screen reader is listening and the cursor
 // cell reads differently from what it was last told, tell it.
 void ohlašBuňku(Plocha& plocha);
-
-// Makes věta the board's description and, when a screen reader is listening,
-// sends the change.
-void ohlaš(Plocha& plocha, const QString& věta);

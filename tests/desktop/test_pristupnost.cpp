@@ -165,26 +165,30 @@ struct Odposlech {
     static inline QObject* sledovaný = nullptr;
     static inline std::vector<QAccessible::Event> oznámení;
 
-    // The board's description as each description change carried it.
-    static inline std::vector<std::string> popisy;
+    // The announcer, and its text each time it was shown.
+    static inline QObject* hlasatel = nullptr;
+    static inline std::vector<std::string> věty;
 
-    explicit Odposlech(QObject* o) {
+    explicit Odposlech(QObject* o, QObject* oznamovatel = nullptr) {
         sledovaný = o;
+        hlasatel = oznamovatel;
         poslouchá = true;
         oznámení.clear();
-        popisy.clear();
+        věty.clear();
         čtečkaPoslouchá = [] { return poslouchá; };
         pošliOznámení = [](QAccessibleEvent* e) {
-            if (e->object() != sledovaný) return;
-            oznámení.push_back(e->type());
-            if (e->type() == QAccessible::DescriptionChanged)
-                popisy.push_back(utf8(e->accessibleInterface()->text(QAccessible::Description)));
+            if (e->object() == sledovaný) oznámení.push_back(e->type());
+            if (e->object() == hlasatel) {
+                EXPECT_EQ(e->type(), QAccessible::ObjectShow);
+                věty.push_back(utf8(e->accessibleInterface()->text(QAccessible::Name)));
+            }
         };
     }
     ~Odposlech() {
         čtečkaPoslouchá = dotaz;
         pošliOznámení = cesta;
         sledovaný = nullptr;
+        hlasatel = nullptr;
     }
     // Name changes told since the last call.
     int změnJména() {
@@ -194,7 +198,7 @@ struct Odposlech {
         return n;
     }
     // The announcements since the last call.
-    std::vector<std::string> ohlášení() { return std::exchange(popisy, {}); }
+    std::vector<std::string> ohlášení() { return std::exchange(věty, {}); }
 
     bool (*const dotaz)() = čtečkaPoslouchá;
     void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
@@ -285,15 +289,25 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
     for (const Případ& p : případy) EXPECT_EQ(utf8(p.věta), p.text);
 }
 
+TEST_F(PřístupnéOkno, OznamovatelJeOznámeníBezMístaNaObrazovce) {
+    QAccessibleInterface* i = rozhraní(okno.Oznámení);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Notification);
+    EXPECT_EQ(jméno(okno.Oznámení), "") << "nothing announced yet";
+    EXPECT_EQ(i->parent()->object(), &okno);
+    EXPECT_TRUE(okno.Oznámení->isVisible());
+    EXPECT_TRUE(okno.Oznámení->geometry().isEmpty());
+    EXPECT_EQ(okno.Oznámení->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(okno.Oznámení->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
 // A game of three players with the deal Z 0 0 1 1 ... in the top row: every
-// outcome is announced once, as the board's description, at the move that
-// shows it; moves that show nothing new announce nothing.
+// outcome is announced once, at the move that shows it; moves that show
+// nothing new announce nothing.
 TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
-    Odposlech čtečka(okno.plocha);
+    Odposlech čtečka(okno.plocha, okno.Oznámení);
     okno.PočetHráčůScroll->setValue(3);
-    const std::string výchozí = "Hrací plocha, 6 řádků po 12 kartách";
-    EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)), výchozí);
-    EXPECT_TRUE(čtečka.ohlášení().empty()) << "the players selector is not the board's news";
+    EXPECT_TRUE(čtečka.ohlášení().empty()) << "the players selector is no news";
 
     using Věty = std::vector<std::string>;
     const std::string rozdání = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.";
@@ -342,18 +356,20 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
                   popisBodů(i, i == 1).toStdString());
     (void)čtečka.ohlášení();
 
-    // The button deals as N does, and says so before the board has the focus.
+    // The button deals as N does.
     okno.NováHra->click();
     EXPECT_EQ(čtečka.ohlášení(), Věty{rozdání});
-    EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)), rozdání);
+    EXPECT_EQ(jméno(okno.Oznámení), rozdání);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
                   popisBodů(i, i == 0).toStdString());
 
-    // With no screen reader the description still follows, but nothing is sent.
+    // With no screen reader the text still follows, but nothing is sent.
     Odposlech::poslouchá = false;
     klávesa(Qt::Key_Return);
     EXPECT_TRUE(čtečka.ohlášení().empty());
+    EXPECT_EQ(jméno(okno.Oznámení), "Počet hráčů zůstane až do nové hry stejný.");
+    // The board keeps its own description throughout.
     EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)),
-              "Počet hráčů zůstane až do nové hry stejný.");
+              "Hrací plocha, 6 řádků po 12 kartách");
 }
