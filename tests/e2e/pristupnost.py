@@ -31,6 +31,7 @@ Usage: /usr/bin/python3 pristupnost.py PATH/TO/dvojkar
 
 import os
 import re
+import select
 import signal
 import subprocess
 import sys
@@ -131,7 +132,6 @@ class Sezení:
 
     @staticmethod
     def _řádek(proces, chyba):
-        import select
         konec = time.monotonic() + 15
         data = b""
         while not data.endswith(b"\n"):
@@ -425,8 +425,6 @@ class Hráč:
         for o in self.čtečka.okna():
             for h, role, jméno, popis, n in self.čtečka.popis_stromu(o):
                 for t in (jméno, popis):
-                    if o.name != "Dvojkar" and self.model.lícem and len(self.model.lícem) == 72:
-                        continue  # the evaluation, all cards up: its texts tell nothing hidden
                     self.chyby += zkontroluj_text(t, self.model, f"{kde}, {role}")
 
     # -- one step --------------------------------------------------------------
@@ -728,8 +726,7 @@ def hraj(program, adresář):
                                   "the warning about the history file")[0]
         zkontroluj_vyhodnocení(h, dialog, varování)
 
-        # Enter closes the warning, then Enter presses Ok; each window gets
-        # the input focus first.
+        # Enter closes the warning, once its window has the input focus.
         x_varování = h.čtečka.čekej(
             lambda: [w for w in h.vstup.okna("Vyhodnocení") if w.get_geometry().width != 315],
             "the X window of the warning")
@@ -741,9 +738,16 @@ def hraj(program, adresář):
                        "the warning closed")
         h.čtečka.pumpuj()
         start = len(h.čtečka.události)
-        for w in h.vstup.okna("Vyhodnocení"):
-            h.vstup.zaostři(w)
-        h.vstup.klávesa("Return")
+        # Ok by a click (120 + 36, 168 + 12 in the dialog). With a screen
+        # reader listening, Qt 6.4's accessibility bridge holds every key
+        # event until the registry has seen it, and never frees one whose
+        # widget is gone by then: the release of an Enter that closes the
+        # dialog, which is deleted at once, would be reported as a leak by the
+        # sanitizer build. Enter on Ok is tested without the bridge.
+        x_dialog = h.vstup.okna("Vyhodnocení")
+        if len(x_dialog) != 1:
+            raise Selhání(f"{len(x_dialog)} X windows of the evaluation after the warning")
+        h.vstup.klik(x_dialog[0], 120 + 36, 168 + 12)
 
         def rozdáno():
             return any(e[0] == "object:state-changed:showing" and e[3] == 1
@@ -768,15 +772,17 @@ def hraj(program, adresář):
         zbytek = h.čtečka.události[start:]
         h.po_kroku(zbytek, "after the evaluation")
 
-        h.vstup.zaostři(h.x_okno)
-        h.vstup.klávesa("Escape")
+        # Konec by a click, not Esc, for the same reason: the release of a key
+        # that quits is still held when the program ends. Esc is the smoke
+        # test's.
+        h.vstup.klik(h.x_okno, 96 + 48, 144 + 12)
         try:
             kód = sezení.hra.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            raise Selhání("dvojkar still running 30 s after Esc")
+            raise Selhání("dvojkar still running 30 s after Konec")
         výstup = sezení.výstup()
         if kód != 0:
-            raise Selhání(f"dvojkar exited with {kód} after Esc:\n{výstup}")
+            raise Selhání(f"dvojkar exited with {kód} after Konec:\n{výstup}")
         if h.chyby:
             raise Selhání(f"{len(h.chyby)} problems:\n  " + "\n  ".join(h.chyby[:40]))
         print(f"ok: {len(h.čtečka.události)} AT-SPI events received, none telling a "
