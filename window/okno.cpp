@@ -208,7 +208,8 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
 }
 
 void Okno::ohlašTah() {
-    ohlašBuňku(*plocha);
+    const QString buňka = ohlašBuňku(*plocha);
+    if (!buňka.isEmpty()) věty.prepend(buňka + QLatin1Char('.'));
     rozdává = false;
     if (věty.isEmpty()) return;
     const QString věta = věty.join(QLatin1Char(' '));

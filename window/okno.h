@@ -55,7 +55,7 @@ private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
     // After a move or a deal: tells a screen reader the cursor cell if it
-    // reads differently now, then what the move brought.
+    // reads differently now, then what the move brought, as one announcement.
     void ohlašTah();
 
     // What the calls of the rules during one move amount to, in sentences for

@@ -91,10 +91,14 @@ Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    Text = new QLabel(this);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setGeometry(0, 0, 0, 0);
 }
 
 void Oznamovatel::ohlaš(const QString& věta) {
     poslední = věta;
+    Text->setText(věta);
     if (!čtečkaPoslouchá()) return;
     // Shown anew for every announcement, so a screen reader hears a repeated
     // one too. The widget itself stays as it is: visible, and of no size.
@@ -143,12 +147,14 @@ void popišProČtečky(Okno& okno) {
 bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
 void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
-void ohlašBuňku(Plocha& plocha) {
-    if (!čtečkaPoslouchá()) return;
+QString ohlašBuňku(Plocha& plocha) {
+    if (!čtečkaPoslouchá()) return {};
     auto* rozhraní = dynamic_cast<PřístupnáPlocha*>(QAccessible::queryAccessibleInterface(&plocha));
-    if (!rozhraní) return;
+    if (!rozhraní) return {};
     const QString dříve = rozhraní->naposledy();
-    if (rozhraní->aktuálníText() == dříve) return;
+    const QString teď = rozhraní->aktuálníText();
+    if (teď == dříve) return {};
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
     pošliOznámení(&změna);
+    return teď;
 }

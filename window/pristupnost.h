@@ -3,12 +3,16 @@
 // column and either the back of a card or the symbol of a face-up one. The
 // symbol of a face-down card is never told.
 //
-// What a move brings (a pair found, a mismatch, the turn passing, a beep, the
-// locked players selector, a new deal) is announced by Oznamovatel, an object
-// of the notification role that takes no room on screen: each announcement
-// becomes its name and is sent as the object being shown, which a screen
-// reader speaks wherever the focus is, reading the text from the object. The
-// texts on screen stay as they are.
+// Every input on the board is announced by Oznamovatel, an object of the
+// notification role that takes no room on screen: the new cursor cell if it
+// reads differently, then what the move brought (a pair found, a mismatch, the
+// turn passing, a beep, the locked players selector, a new deal). Each
+// announcement becomes the text of its label and is sent as the object being
+// shown, which a screen reader speaks wherever the focus is, reading the text
+// from the object itself. (Qt 6.4 sends a name change over AT-SPI with the
+// object in place of the new name, and a screen reader that speaks the
+// event's text gets nothing from it; the board's name still follows the
+// cursor for whoever reads it.) The texts on screen stay as they are.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -18,6 +22,7 @@
 #include "hra.h"
 
 class Okno;
+class QLabel;
 class Plocha;
 
 // The text of cell (a, b), 0-based: "Řádek 1, sloupec 1: rubem nahoru" or
@@ -61,10 +66,12 @@ private:
 };
 
 // Announcements for screen readers: no size, nothing drawn, no input; only
-// assistive technology sees it.
+// assistive technology sees it. The text is also that of a label inside, as a
+// screen reader speaks a notification by the labels it holds.
 class Oznamovatel : public QWidget {
 public:
     explicit Oznamovatel(QWidget* rodič);
+    QLabel* Text;
     // The latest announcement, empty before the first.
     const QString& věta() const { return poslední; }
     // Makes věta the latest announcement and, when a screen reader is
@@ -99,5 +106,6 @@ extern bool (*čtečkaPoslouchá)();
 extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 
 // After input on the board: when a screen reader is listening and the cursor
-// cell reads differently from what it was last told, tell it.
-void ohlašBuňku(Plocha& plocha);
+// cell reads differently from what it was last told, tell it (as the board's
+// new name) and return the cell's text; otherwise return nothing.
+QString ohlašBuňku(Plocha& plocha);

@@ -298,12 +298,17 @@ TEST_F(PřístupnéOkno, OznamovatelJeOznámeníBezMístaNaObrazovce) {
     EXPECT_TRUE(okno.Oznámení->isVisible());
     EXPECT_TRUE(okno.Oznámení->geometry().isEmpty());
     EXPECT_EQ(okno.Oznámení->focusPolicy(), Qt::NoFocus);
+    // A screen reader speaks a notification by the labels inside it.
+    ASSERT_EQ(i->childCount(), 1);
+    EXPECT_EQ(i->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(i->child(0)->object(), okno.Oznámení->Text);
+    EXPECT_TRUE(okno.Oznámení->Text->geometry().isEmpty());
     EXPECT_TRUE(okno.Oznámení->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 // A game of three players with the deal Z 0 0 1 1 ... in the top row: every
-// outcome is announced once, at the move that shows it; moves that show
-// nothing new announce nothing.
+// input is announced once, as the cursor cell if it reads differently and what
+// the move brought, in that order; an input that changes nothing says nothing.
 TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
     Odposlech čtečka(okno.plocha, okno.Oznámení);
     okno.PočetHráčůScroll->setValue(3);
@@ -313,35 +318,43 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
     const std::string rozdání = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.";
     struct Případ {
         Qt::Key klávesa;
-        Věty věty;
+        std::string buňka; // the cell told, empty when it reads as before
+        std::string věty;  // what the move brought
         const char* proč;
     };
     const Případ případy[] = {
-        {Qt::Key_Return, {"Počet hráčů zůstane až do nové hry stejný."}, "first card: Z"},
-        {Qt::Key_Right, {}, "a move"},
-        {Qt::Key_Return, {"Neshoda: Z a 0."}, "second card: 0"},
-        {Qt::Key_Right, {"Na tahu hráč 2, má 0 bodů."}, "the mismatch settles"},
-        {Qt::Key_Return, {}, "first card: 0 at (1, 3)"},
-        {Qt::Key_Left, {}, "a move"},
-        {Qt::Key_Return, {"Shoda, 0 a 0. Hráč 2 má 1 bod."}, "second card: 0 at (1, 2)"},
-        {Qt::Key_Return, {"Karta 0 je už otočená."}, "a face-up card beeps"},
-        {Qt::Key_Return, {"Karta 0 je už otočená."}, "and beeps again"},
-        {Qt::Key_Shift, {}, "nothing changes"},
-        {Qt::Key_Right, {}, "a move"},
-        {Qt::Key_Right, {}, "a move"},
-        {Qt::Key_Return, {}, "first card: 1 at (1, 4)"},
-        {Qt::Key_Right, {}, "a move"},
-        {Qt::Key_Return, {"Shoda, 1 a 1. Hráč 2 má 2 body."}, "second card: 1 at (1, 5)"},
-        {Qt::Key_Home, {}, "settles the message, a move"},
-        {Qt::Key_Return, {}, "first card: Z"},
-        {Qt::Key_Left, {}, "a move"},
-        {Qt::Key_Return, {"Neshoda: Z a 5."}, "second card: 5 at (1, 12)"},
-        {Qt::Key_N, {rozdání}, "a new deal, the mismatch wiped out with the rest"},
-        {Qt::Key_N, {rozdání}, "and another"},
+        {Qt::Key_Return, karta(1, 1, 'Z'), "Počet hráčů zůstane až do nové hry stejný.",
+         "first card: Z"},
+        {Qt::Key_Right, rubem(1, 2), "", "a move"},
+        {Qt::Key_Return, karta(1, 2, '0'), "Neshoda: Z a 0.", "second card: 0"},
+        {Qt::Key_Right, rubem(1, 3), "Na tahu hráč 2, má 0 bodů.", "the mismatch settles"},
+        {Qt::Key_Return, karta(1, 3, '0'), "", "first card: 0 at (1, 3)"},
+        {Qt::Key_Left, rubem(1, 2), "", "a move"},
+        {Qt::Key_Return, karta(1, 2, '0'), "Shoda, 0 a 0. Hráč 2 má 1 bod.",
+         "second card: 0 at (1, 2)"},
+        {Qt::Key_Return, "", "Karta 0 je už otočená.", "a face-up card beeps"},
+        {Qt::Key_Return, "", "Karta 0 je už otočená.", "and beeps again"},
+        {Qt::Key_Shift, "", "", "nothing changes"},
+        {Qt::Key_PageUp, "", "", "nothing changes: the cursor is in the top row"},
+        {Qt::Key_Right, karta(1, 3, '0'), "", "a move"},
+        {Qt::Key_Right, rubem(1, 4), "", "a move"},
+        {Qt::Key_Return, karta(1, 4, '1'), "", "first card: 1 at (1, 4)"},
+        {Qt::Key_Right, rubem(1, 5), "", "a move"},
+        {Qt::Key_Return, karta(1, 5, '1'), "Shoda, 1 a 1. Hráč 2 má 2 body.",
+         "second card: 1 at (1, 5)"},
+        {Qt::Key_Home, rubem(1, 1), "", "settles the message, a move"},
+        {Qt::Key_Return, karta(1, 1, 'Z'), "", "first card: Z"},
+        {Qt::Key_Left, rubem(1, 12), "", "a move"},
+        {Qt::Key_Return, karta(1, 12, '5'), "Neshoda: Z a 5.", "second card: 5 at (1, 12)"},
+        {Qt::Key_N, rubem(1, 1), rozdání, "a new deal, the mismatch wiped out with the rest"},
+        {Qt::Key_N, "", rozdání, "and another"},
     };
     for (const Případ& p : případy) {
+        std::string text = p.buňka.empty() ? p.věty : p.buňka + ".";
+        if (!p.buňka.empty() && !p.věty.empty()) text += " " + p.věty;
         klávesa(p.klávesa);
-        EXPECT_EQ(čtečka.ohlášení(), p.věty) << p.proč;
+        EXPECT_EQ(čtečka.ohlášení(), text.empty() ? Věty{} : Věty{text}) << p.proč;
+        EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
     }
     // A new deal gives the turn to player 1.
     EXPECT_EQ(okno.hra.m.hráč, 0);
@@ -358,8 +371,7 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
 
     // The button deals as N does.
     okno.NováHra->click();
-    EXPECT_EQ(čtečka.ohlášení(), Věty{rozdání});
-    EXPECT_EQ(jméno(okno.Oznámení), rozdání);
+    EXPECT_EQ(čtečka.ohlášení(), Věty{rubem(1, 1) + ". " + rozdání});
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
                   popisBodů(i, i == 0).toStdString());
@@ -369,6 +381,7 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
     klávesa(Qt::Key_Return);
     EXPECT_TRUE(čtečka.ohlášení().empty());
     EXPECT_EQ(jméno(okno.Oznámení), "Počet hráčů zůstane až do nové hry stejný.");
+    EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
     // The board keeps its own description throughout.
     EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)),
               "Hrací plocha, 6 řádků po 12 kartách");

@@ -12,9 +12,11 @@ recorded. It checks:
     its list of results and the warning about the history file;
   * after every key or click, the board's name is the cursor cell, changed
     exactly once when the cell reads differently and not at all otherwise;
-  * every outcome (the locked selector, a match, a mismatch, the turn passing,
-    a beep, the new deal) is announced exactly once, by the notification
-    being shown, with the right words and player; nothing else is announced;
+  * every key or click is announced exactly once, by the notification being
+    shown: the cursor cell if it reads differently, then every outcome (the
+    locked selector, a match, a mismatch, the turn passing, a beep, the new
+    deal) with the right words and player; an input that changes nothing
+    announces nothing;
   * the score label of the current player says so at every moment;
   * nothing it received (names, descriptions, event data, children) tells a
     face-down card: every text is one of the program's known forms, and every
@@ -297,10 +299,10 @@ BEZ_ZNAKŮ = [
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
     r"Na tahu hráč 1\.",
     r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
-    r"Řádek \d, sloupec \d+: rubem nahoru",
+    r"Řádek \d, sloupec \d+: rubem nahoru\.?",
 ]
 SE_ZNAKY = [
-    rf"Řádek \d, sloupec \d+: karta ({SYMBOL})",
+    rf"Řádek \d, sloupec \d+: karta ({SYMBOL})\.?",
     rf"Shoda, ({SYMBOL}) a ({SYMBOL})\.",
     rf"Neshoda: ({SYMBOL}) a ({SYMBOL})\.",
     rf"Karta ({SYMBOL}) je už otočená\.",
@@ -404,14 +406,15 @@ class Hráč:
              ("scroll bar", "Počet hráčů", "", 0),
              ("label", "1", "Počet hráčů", 0),
              ("label", "Počet bodů:", "", 0),
-             ("notification", "", "", 0)]
+             ("notification", "", "", 1)]
             + [("label", "0", f"Body hráče {i + 1}" + (", na tahu" if i == 0 else ""), 0)
                for i in range(10)])
         if děti != čekané:
             self.chyby.append("the window's children differ:\n  got      "
                               + "\n           ".join(map(str, děti)) + "\n  expected "
                               + "\n           ".join(map(str, čekané)))
-        if any(h > 1 for h, *_ in strom):
+        # Only the notification has a child: the label it is spoken by.
+        if [s for s in strom if s[0] > 1] != [(2, "label", "", "", 0)]:
             self.chyby.append("objects below the window's children: "
                               + str([s for s in strom if s[0] > 1]))
         self.p = self.prvky()
@@ -432,7 +435,8 @@ class Hráč:
     def krok(self, akce, popis, věty, kurzor_před):
         """Does akce, then waits for and checks exactly what it should bring:
         the board's name changed once if the cursor cell reads differently
-        now, and věty (a list of sentences) announced at once, or nothing."""
+        now, and one announcement of the cell (if it changed) and věty (a
+        list of sentences), or none when there is nothing to tell."""
         self.kroků += 1
         před = len(self.čtečka.události)
         akce()
@@ -442,7 +446,7 @@ class Hráč:
         def hotovo():
             u = self.čtečka.události[před:]
             return ((not změna_jména or any(jméno_plochy(e) for e in u))
-                    and (not věty or any(ukázání(e) for e in u)))
+                    and (not (změna_jména or věty) or any(ukázání(e) for e in u)))
 
         if změna_jména or věty:
             self.čtečka.čekej(hotovo, f"events of: {popis}")
@@ -454,14 +458,15 @@ class Hráč:
             self.chyby.append(f"{popis}: {len(jména)} name changes of the board: {jména}")
         elif jména and jména[-1][2] != jméno_po:
             self.chyby.append(f"{popis}: the board reads {jména[-1][2]!r}, not {jméno_po!r}")
-        self.zkontroluj_hlášení(u, věty, popis)
+        self.zkontroluj_hlášení(u, ([jméno_po] if změna_jména else []) + věty, popis)
         return u
 
     def zkontroluj_hlášení(self, u, věty, popis, konec=False):
-        """Exactly the announcement expected. Only the last pair, which opens
-        the evaluation, shows other objects too."""
+        """Exactly one announcement when věty (the cell told, if any, then
+        the sentences) is not empty, and none otherwise. Only the last pair,
+        which opens the evaluation, shows other objects too."""
         hlášení = [e for e in u if ukázání(e) and e[1] == "notification"]
-        čekané = [" ".join(věty)] if věty else []
+        čekané = [" ".join(v if v.endswith(".") else v + "." for v in věty)] if věty else []
         if [e[2] for e in hlášení] != čekané:
             self.chyby.append(f"{popis}: announced {[e[2] for e in hlášení]}, expected {čekané}")
         jiné = [e for e in u if ukázání(e) and e[1] != "notification"]
@@ -567,9 +572,9 @@ class Hráč:
                         f"{počet_bodů(m.body[m.hráč] + 1)}.")
         else:
             věty.append(f"Neshoda: {m.znám[m.první]} a {znak}.")
-        if věty:
-            self.čtečka.čekej(lambda: any(ukázání(e) for e in self.čtečka.události[start:]),
-                              f"the announcement after {popis}")
+        věty.insert(0, jména[0][2])
+        self.čtečka.čekej(lambda: any(ukázání(e) for e in self.čtečka.události[start:]),
+                          f"the announcement after {popis}")
         self.čtečka.pumpuj()
         u = self.čtečka.události[start:]
         if len([e for e in u if jméno_plochy(e)]) != 1:
@@ -756,7 +761,8 @@ def hraj(program, adresář):
         h.čtečka.čekej(rozdáno, "the announcement of the new deal")
         hlášení = [e[2] for e in h.čtečka.události[start:]
                    if e[0] == "object:state-changed:showing" and e[3] == 1]
-        if hlášení != [ROZDÁNÍ]:
+        čekané = ROZDÁNÍ if h.model.kurzor == (0, 0) else f"{text_buňky(0, 0, None)}. {ROZDÁNÍ}"
+        if hlášení != [čekané]:
             h.chyby.append(f"after the evaluation: announced {hlášení}")
         h.model = Model()
         h.model.volič = True
