@@ -201,7 +201,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     popišProČtečky(*this);
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
-    // The first deal is no news: the board starts with its plain description.
+    // The first deal is no news: nothing is announced before the first input.
     věty.clear();
     rozdává = false;
     plocha->setFocus(Qt::OtherFocusReason);

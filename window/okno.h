@@ -29,7 +29,7 @@ public:
     QLabel* PočetHráčů;
     QLabel* Label3;
     QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
-    // What a move brought, told to screen readers only.
+    // Announces every input on the board, to screen readers only.
     Oznamovatel* Oznámení;
 
     // How many times the board beeped (for the curious and for tests).
