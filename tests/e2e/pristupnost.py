@@ -104,33 +104,35 @@ class Model:
 class Sezení:
     """Xvfb, a D-Bus session with the AT-SPI bus, and the game."""
 
-    def __init__(self, program, adresář):
-        self.procesy = []
+    def __init__(self):
+        self.xvfb = self.dbus = self.spouštěč = self.hra = None
+        self.displej = self.prostředí = None
+
+    def spusť_sběrnici(self):
         self.xvfb, self.displej = spusť_xvfb()
-        self.procesy.append(self.xvfb)
         self.dbus = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
             preexec_fn=_zemři_s_rodičem)
-        self.procesy.append(self.dbus)
         adresa = self._řádek(self.dbus, "dbus-daemon did not print its address")
-        prostředí = dict(os.environ, DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
+        self.prostředí = dict(os.environ, DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
         # The client side (pyatspi) finds the bus through these.
         os.environ.update(DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         # Its own process group: the launcher starts the accessibility bus and
         # the registry, and the whole group is stopped at the end.
         self.spouštěč = subprocess.Popen(
-            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=prostředí,
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.prostředí,
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             start_new_session=True)
-        hra = {k: v for k, v in prostředí.items() if not k.startswith("QT_")}
+
+    def spusť_hru(self, program, adresář):
+        hra = {k: v for k, v in self.prostředí.items() if not k.startswith("QT_")}
         hra.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    XDG_RUNTIME_DIR=adresář, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.hra = subprocess.Popen([program], cwd=adresář, env=hra, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                     preexec_fn=_zemři_s_rodičem)
-        self.procesy.append(self.hra)
 
     @staticmethod
     def _řádek(proces, chyba):
@@ -147,12 +149,18 @@ class Sezení:
         return data.decode().strip()
 
     def výstup(self):
-        if self.hra.poll() is None:
+        if self.hra is None or self.hra.poll() is None:
             return ""
         return self.hra.stdout.read().decode(errors="replace")
 
     def zastav(self):
         zastav(self.hra, signal.SIGKILL)
+        if self.spouštěč is not None:
+            self._zastav_spouštěč()
+        zastav(self.dbus)
+        zastav(self.xvfb)
+
+    def _zastav_spouštěč(self):
         if self.spouštěč.poll() is None:
             try:
                 os.killpg(self.spouštěč.pid, signal.SIGTERM)
@@ -165,8 +173,6 @@ class Sezení:
             pass
         if self.spouštěč.poll() is None:
             self.spouštěč.wait()
-        zastav(self.dbus)
-        zastav(self.xvfb)
 
 
 # ---------------------------------------------------------------------------
@@ -184,7 +190,11 @@ class Čtečka:
         self.kontext = GLib.MainContext.default()
         self.sezení = sezení
         self.události = []  # (type, role, name, detail1, text data), in order
+        # Before the game starts, so it knows from its start what is listened to.
         pyatspi.Registry.registerEventListener(self._událost, "object:", "window:", "focus:")
+        self.aplikace = None
+
+    def najdi_aplikaci(self):
         self.aplikace = self.čekej(self._najdi_aplikaci, "the application on the AT-SPI bus",
                                    ČEKÁNÍ_NA_ROZHRANÍ)
 
@@ -210,11 +220,12 @@ class Čtečka:
             výsledek = podmínka()
             if výsledek:
                 return výsledek
-            if self.sezení.hra.poll() is not None:
+            if self.sezení.hra is not None and self.sezení.hra.poll() is not None:
                 raise Selhání(f"dvojkar exited with {self.sezení.hra.returncode} while waiting "
                               f"for {co}:\n{self.sezení.výstup()}")
             if time.monotonic() > konec:
-                raise Selhání(f"no {co} within {limit} s")
+                poslední = "\n  ".join(map(str, self.události[-8:]))
+                raise Selhání(f"no {co} within {limit} s; the last events:\n  {poslední}")
             time.sleep(0.002)
 
     def _najdi_aplikaci(self):
@@ -250,6 +261,15 @@ class Vstup:
         self.X, self.XK, self.xtest = X, XK, xtest
         self.d = display.Display(displej)
         self.kořen = self.d.screen().root
+
+    def čekej_na_sběrnici(self):
+        """Until the launcher has put the accessibility bus on the root window."""
+        atom = self.d.intern_atom("AT_SPI_BUS")
+        konec = time.monotonic() + ČEKÁNÍ
+        while self.kořen.get_full_property(atom, self.X.AnyPropertyType) is None:
+            if time.monotonic() > konec:
+                raise Selhání(f"no AT_SPI_BUS on the root window within {ČEKÁNÍ} s")
+            time.sleep(0.01)
 
     def okna(self, jméno):
         nalezená = []
@@ -354,16 +374,17 @@ def zkontroluj_text(text, model, kde):
 # The game
 
 class Hráč:
-    def __init__(self, sezení):
+    def __init__(self, sezení, čtečka, vstup):
         self.sezení = sezení
-        self.čtečka = Čtečka(sezení)
-        self.vstup = Vstup(sezení.displej)
+        self.čtečka = čtečka
+        self.vstup = vstup
         self.model = Model()
         self.chyby = []
         self.kroků = 0
         self.oznámení = 0
         self.okno = None
         self.x_okno = None
+        self.tichý = None  # the last step that was to announce nothing
 
     # -- objects -------------------------------------------------------------
 
@@ -451,7 +472,10 @@ class Hráč:
         if změna_jména or věty:
             self.čtečka.čekej(hotovo, f"events of: {popis}")
         else:
+            # Nothing to wait for: whatever it wrongly brought shows up in
+            # the next step, which then names this one too.
             self.čtečka.pumpuj()
+            self.tichý = popis
         u = self.čtečka.události[před:]
         jména = [e for e in u if jméno_plochy(e)]
         if len(jména) != (1 if změna_jména else 0):
@@ -468,7 +492,10 @@ class Hráč:
         hlášení = [e for e in u if ukázání(e) and e[1] == "notification"]
         čekané = [" ".join(v if v.endswith(".") else v + "." for v in věty)] if věty else []
         if [e[2] for e in hlášení] != čekané:
-            self.chyby.append(f"{popis}: announced {[e[2] for e in hlášení]}, expected {čekané}")
+            před = f" (or the {self.tichý} before it)" if self.tichý else ""
+            self.chyby.append(f"{popis}{před}: announced {[e[2] for e in hlášení]}, "
+                              f"expected {čekané}")
+        self.tichý = None
         jiné = [e for e in u if ukázání(e) and e[1] != "notification"]
         if jiné and not konec:
             self.chyby.append(f"{popis}: something other than the notification was shown: "
@@ -638,9 +665,15 @@ def neznámá(model, kromě=()):
 def hraj(program, adresář):
     # The history cannot be written: a directory stands where the file goes.
     os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
-    sezení = Sezení(program, adresář)
+    sezení = Sezení()
     try:
-        h = Hráč(sezení)
+        sezení.spusť_sběrnici()
+        vstup = Vstup(sezení.displej)
+        vstup.čekej_na_sběrnici()
+        čtečka = Čtečka(sezení)
+        sezení.spusť_hru(program, adresář)
+        čtečka.najdi_aplikaci()
+        h = Hráč(sezení, čtečka, vstup)
         h.okno = h.čtečka.čekej(h.najdi_okno, "the window Dvojkar in the tree",
                                 ČEKÁNÍ_NA_ROZHRANÍ)
         okna = h.čtečka.čekej(lambda: h.vstup.okna("Dvojkar"), "the X window Dvojkar")
@@ -649,9 +682,12 @@ def hraj(program, adresář):
         h.x_okno = okna[0]
         h.zkontroluj_strom()
         h.vstup.zaostři(h.x_okno)
-        h.čtečka.čekej(lambda: any(e[0] == "object:state-changed:focused" and e[1] == "canvas"
-                                   and e[3] == 1 for e in h.čtečka.události),
-                       "the board focused")
+
+        def plocha_zaostřena():
+            h.p["plocha"].clear_cache()
+            return h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED)
+
+        h.čtečka.čekej(plocha_zaostřena, "the board focused")
 
         # Three players: Tab to the selector, then Right, which gives the
         # board the focus back; twice.
@@ -761,8 +797,9 @@ def hraj(program, adresář):
         h.čtečka.čekej(rozdáno, "the announcement of the new deal")
         hlášení = [e[2] for e in h.čtečka.události[start:]
                    if e[0] == "object:state-changed:showing" and e[3] == 1]
-        čekané = ROZDÁNÍ if h.model.kurzor == (0, 0) else f"{text_buňky(0, 0, None)}. {ROZDÁNÍ}"
-        if hlášení != [čekané]:
+        # The cursor cell always reads differently: the last card turned was
+        # face up, and the deal puts the cursor on a face-down one.
+        if hlášení != [f"{text_buňky(0, 0, None)}. {ROZDÁNÍ}"]:
             h.chyby.append(f"after the evaluation: announced {hlášení}")
         h.model = Model()
         h.model.volič = True
