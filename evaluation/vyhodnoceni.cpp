@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include "pisma.h"
@@ -36,8 +37,14 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
     const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
-    for (const std::string& řádek : řádky)
-        Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
+    QStringList vypsané;
+    for (const std::string& řádek : řádky) {
+        vypsané << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
+        Výpis->addItem(vypsané.back());
+    }
+    // A screen reader gets every line at once when the list takes the focus.
+    Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
+    Výpis->setAccessibleDescription(vypsané.join(QLatin1Char('\n')));
 
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own.

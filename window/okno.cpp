@@ -35,11 +35,12 @@ QColor naQColor(Barva c) {
     return QColor(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
 }
 
-// The message area: yellow text on a colour of its own, framed by a thin line in
-// the window's text colour rather than in the yellow of the text.
-class Zpráva : public QLabel {
+// A label framed by a thin line in the window's text colour, whatever colour
+// its own text has: the message area's yellow, or a score's light grey that
+// would all but vanish on the window's background.
+class Orámovaný : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit Orámovaný(QWidget* rodič) : QLabel(rodič) { setContentsMargins(1, 1, 1, 1); }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -97,10 +98,9 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     plocha->setObjectName(QStringLiteral("Plocha"));
     plocha->setGeometry(96, 8, 177, 129);
 
-    Message = new Zpráva(this);
+    Message = new Orámovaný(this);
     Message->setGeometry(280, 8, 129, 41);
     Message->setAlignment(Qt::AlignCenter);
-    Message->setContentsMargins(1, 1, 1, 1);
     Message->setObjectName(QStringLiteral("Message"));
     Message->setFont(písmoOkna(32, true)); // 24 pt
     Message->setAutoFillBackground(true);
@@ -148,8 +148,10 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     Label3->setFont(tučné);
 
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
-        QLabel* l = popisek(this, QStringLiteral("0"), QRect(96 + 24 * i, 192, 18, 17),
-                            Qt::AlignRight, true);
+        QLabel* l = new Orámovaný(this);
+        l->setText(QStringLiteral("0"));
+        l->setGeometry(96 + 24 * i, 192, 18, 17);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setObjectName(QStringLiteral("PočetBodů(%1)").arg(i));
         if (BARVY_BODŮ[i] >= 0) {
             QPalette p = l->palette();
@@ -164,16 +166,25 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         PočetBodů[i] = l;
     }
 
+    Oznámení = new Oznamovatel(this);
+
     setTabOrder(plocha, NováHra);
     setTabOrder(NováHra, Konec);
     setTabOrder(Konec, PočetHráčůScroll);
 
-    plocha->naKlávesu = [this](int kód) { hra.klávesa(kód); };
-    plocha->naKlik = [this](float x, float y) { hra.klik(x, y); };
+    plocha->naKlávesu = [this](int kód) {
+        hra.klávesa(kód);
+        ohlašTah();
+    };
+    plocha->naKlik = [this](float x, float y) {
+        hra.klik(x, y);
+        ohlašTah();
+    };
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
         hra.nová_hra();
+        ohlašTah();
         plocha->setFocus(Qt::OtherFocusReason);
     });
     connect(Konec, &QPushButton::clicked, this, [this] {
@@ -190,7 +201,20 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     popišProČtečky(*this);
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
+    // The first deal is no news: nothing is announced before the first input.
+    věty.clear();
+    rozdává = false;
     plocha->setFocus(Qt::OtherFocusReason);
+}
+
+void Okno::ohlašTah() {
+    const QString buňka = ohlašBuňku(*plocha);
+    if (!buňka.isEmpty()) věty.prepend(buňka + QLatin1Char('.'));
+    rozdává = false;
+    if (věty.isEmpty()) return;
+    const QString věta = věty.join(QLatin1Char(' '));
+    věty.clear();
+    Oznámení->ohlaš(věta);
 }
 
 void Okno::keyPressEvent(QKeyEvent* event) {
@@ -214,7 +238,11 @@ void Okno::voličZměněn(int hodnota) {
 }
 
 void Okno::smažPlochu() {
+    // Only a deal clears the board; it wipes out whatever the same move did
+    // before it (N settles a mismatch first).
     plocha->smaž();
+    věty = QStringList{větaRozdání()};
+    rozdává = true;
 }
 
 void Okno::vyplň(int x, int y, int šířka, int výška, Barva barva) {
@@ -230,6 +258,11 @@ void Okno::textBodů(int i, std::string_view text) {
 }
 
 void Okno::tučnéBody(int i, bool tučně) {
+    // The bold mark moves to a player when the turn passes to them.
+    if (tučně && !rozdává) věty << větaTahu(i + 1, hra.m.body[i]);
+    const QString popis = popisBodů(i, tučně);
+    if (PočetBodů[i]->accessibleDescription() != popis)
+        PočetBodů[i]->setAccessibleDescription(popis);
     QFont f = PočetBodů[i]->font();
     if (f.bold() == tučně) return;
     f.setBold(tučně);
@@ -242,6 +275,13 @@ void Okno::viditelnéBody(int i, bool viditelné) {
 
 void Okno::textZprávy(std::string_view text) {
     Message->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    // "OK!" for a pair just found, the second card under the cursor; "K<>7"
+    // for a mismatch, both cards face up.
+    const dvojkar::Modul& m = hra.m;
+    if (text == "OK!")
+        věty << větaShody(m.odkryté[m.řádek][m.sloupec], m.hráč + 1, m.body[m.hráč]);
+    else if (text.size() == 4 && text.substr(1, 2) == "<>")
+        věty << větaNeshody(text[0], text[3]);
 }
 
 void Okno::pozadíZprávy(Barva barva) {
@@ -253,15 +293,20 @@ void Okno::pozadíZprávy(Barva barva) {
 }
 
 void Okno::povolVolič(bool povolen) {
+    if (!povolen && PočetHráčůScroll->isEnabled()) věty << větaZámku();
     PočetHráčůScroll->setEnabled(povolen);
 }
 
 void Okno::pípni() {
     ++pípnutí;
     QApplication::beep();
+    // Only a face-up card beeps, and the cursor is on it.
+    věty << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }
 
 void Okno::ukažVyhodnocení() {
+    // The last pair is told before the evaluation takes the focus.
+    ohlašTah();
     Vyhodnocení okno(hra.m, this);
     okno.exec();
 }

@@ -2,6 +2,7 @@
 // It is also the screen the rules draw on.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "hra.h"
@@ -9,6 +10,7 @@
 class QLabel;
 class QPushButton;
 class QScrollBar;
+class Oznamovatel;
 class Plocha;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
@@ -27,6 +29,8 @@ public:
     QLabel* PočetHráčů;
     QLabel* Label3;
     QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
+    // Announces every input on the board, to screen readers only.
+    Oznamovatel* Oznámení;
 
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;
@@ -50,4 +54,14 @@ protected:
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
+    // After a move or a deal: tells a screen reader the cursor cell if it
+    // reads differently now, then what the move brought, as one announcement.
+    void ohlašTah();
+
+    // What the calls of the rules during one move amount to, in sentences for
+    // a screen reader, in the order they happened.
+    QStringList věty;
+    // From the start of a deal to the end of the move: the deal announces
+    // itself, and the bold mark it gives player 1 passes no turn.
+    bool rozdává = false;
 };

@@ -207,7 +207,6 @@ void Plocha::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (naKlávesu) naKlávesu(kódKlávesy(event->key()));
-    ohlašBuňku(*this);
     event->accept();
 }
 
@@ -215,6 +214,5 @@ void Plocha::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPointF bod = event->position();
     if (naKlik) naKlik(static_cast<float>(bod.x()), static_cast<float>(bod.y()));
-    ohlašBuňku(*this);
     event->accept();
 }

@@ -21,6 +21,46 @@ QString textKurzoru(const dvojkar::Modul& m) {
     return textBuňky(m, m.řádek, m.sloupec);
 }
 
+QString početBodů(int body) {
+    // Czech counts: 1 bod, 2 až 4 body, 0 and 5 or more bodů.
+    const QString slovo = body == 1                ? QStringLiteral("bod")
+                          : body >= 2 && body <= 4 ? QStringLiteral("body")
+                                                   : QStringLiteral("bodů");
+    return QString::number(body) + QLatin1Char(' ') + slovo;
+}
+
+QString větaShody(char znak, int hráč, int body) {
+    return QStringLiteral("Shoda, %1 a %1. Hráč %2 má %3.")
+        .arg(QLatin1Char(znak))
+        .arg(hráč)
+        .arg(početBodů(body));
+}
+
+QString větaNeshody(char první, char druhý) {
+    return QStringLiteral("Neshoda: %1 a %2.").arg(QLatin1Char(první)).arg(QLatin1Char(druhý));
+}
+
+QString větaTahu(int hráč, int body) {
+    return QStringLiteral("Na tahu hráč %1, má %2.").arg(hráč).arg(početBodů(body));
+}
+
+QString větaPípnutí(char znak) {
+    return QStringLiteral("Karta %1 je už otočená.").arg(QLatin1Char(znak));
+}
+
+QString větaZámku() {
+    return QStringLiteral("Počet hráčů zůstane až do nové hry stejný.");
+}
+
+QString větaRozdání() {
+    return QStringLiteral("Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.");
+}
+
+QString popisBodů(int i, bool naTahu) {
+    const QString popis = QStringLiteral("Body hráče %1").arg(i + 1);
+    return naTahu ? popis + QStringLiteral(", na tahu") : popis;
+}
+
 PřístupnáPlocha::PřístupnáPlocha(Plocha* plocha) : QAccessibleWidget(plocha, QAccessible::Canvas) {}
 
 QString PřístupnáPlocha::aktuálníText() const {
@@ -45,11 +85,41 @@ QString PřístupnáPlocha::text(QAccessible::Text t) const {
     }
 }
 
+Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
+    zaregistrujPřístupnost();
+    setObjectName(QStringLiteral("Oznamovatel"));
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Text = new QLabel(this);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setGeometry(0, 0, 0, 0);
+}
+
+void Oznamovatel::ohlaš(const QString& věta) {
+    poslední = věta;
+    Text->setText(věta);
+    if (!čtečkaPoslouchá()) return;
+    // Shown anew for every announcement, so a screen reader hears a repeated
+    // one too. The widget itself stays as it is: visible, and of no size.
+    QAccessibleEvent ukázání(this, QAccessible::ObjectShow);
+    pošliOznámení(&ukázání);
+}
+
+PřístupnéOznámení::PřístupnéOznámení(Oznamovatel* o)
+    : QAccessibleWidget(o, QAccessible::Notification) {}
+
+QString PřístupnéOznámení::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name) return static_cast<const Oznamovatel*>(widget())->věta();
+    return QAccessibleWidget::text(t);
+}
+
 namespace {
 
 QAccessibleInterface* továrna(const QString&, QObject* objekt) {
     // Plocha has no meta-object of its own, so it comes asking as a QWidget.
     if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
+    if (auto* o = dynamic_cast<Oznamovatel*>(objekt)) return new PřístupnéOznámení(o);
     return nullptr;
 }
 
@@ -70,19 +140,21 @@ void popišProČtečky(Okno& okno) {
     okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
     okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
-        okno.PočetBodů[i]->setAccessibleDescription(QStringLiteral("Body hráče %1").arg(i + 1));
+        okno.PočetBodů[i]->setAccessibleDescription(popisBodů(i, i == okno.hra.m.hráč));
     okno.PočetHráčůScroll->setAccessibleName(QStringLiteral("Počet hráčů"));
 }
 
 bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
 void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
-void ohlašBuňku(Plocha& plocha) {
-    if (!čtečkaPoslouchá()) return;
+QString ohlašBuňku(Plocha& plocha) {
+    if (!čtečkaPoslouchá()) return {};
     auto* rozhraní = dynamic_cast<PřístupnáPlocha*>(QAccessible::queryAccessibleInterface(&plocha));
-    if (!rozhraní) return;
+    if (!rozhraní) return {};
     const QString dříve = rozhraní->naposledy();
-    if (rozhraní->aktuálníText() == dříve) return;
+    const QString teď = rozhraní->aktuálníText();
+    if (teď == dříve) return {};
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
     pošliOznámení(&změna);
+    return teď;
 }

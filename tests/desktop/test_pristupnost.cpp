@@ -5,10 +5,12 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "okno.h"
@@ -163,19 +165,30 @@ struct Odposlech {
     static inline QObject* sledovaný = nullptr;
     static inline std::vector<QAccessible::Event> oznámení;
 
-    explicit Odposlech(QObject* o) {
+    // The announcer, and its text each time it was shown.
+    static inline QObject* hlasatel = nullptr;
+    static inline std::vector<std::string> věty;
+
+    explicit Odposlech(QObject* o, QObject* oznamovatel = nullptr) {
         sledovaný = o;
+        hlasatel = oznamovatel;
         poslouchá = true;
         oznámení.clear();
+        věty.clear();
         čtečkaPoslouchá = [] { return poslouchá; };
         pošliOznámení = [](QAccessibleEvent* e) {
             if (e->object() == sledovaný) oznámení.push_back(e->type());
+            if (e->object() == hlasatel) {
+                EXPECT_EQ(e->type(), QAccessible::ObjectShow);
+                věty.push_back(utf8(e->accessibleInterface()->text(QAccessible::Name)));
+            }
         };
     }
     ~Odposlech() {
         čtečkaPoslouchá = dotaz;
         pošliOznámení = cesta;
         sledovaný = nullptr;
+        hlasatel = nullptr;
     }
     // Name changes told since the last call.
     int změnJména() {
@@ -184,6 +197,8 @@ struct Odposlech {
         oznámení.clear();
         return n;
     }
+    // The announcements since the last call.
+    std::vector<std::string> ohlášení() { return std::exchange(věty, {}); }
 
     bool (*const dotaz)() = čtečkaPoslouchá;
     void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
@@ -221,11 +236,12 @@ TEST_F(PřístupnéOkno, ZměnuOhlásíJenPoslouchajícíČtečce) {
 }
 
 TEST_F(PřístupnéOkno, PopiskyČteJakJsou) {
-    // A score reads as its text; the description says whose it is.
+    // A score reads as its text; the description says whose it is, and the
+    // current player's says so.
     for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         EXPECT_EQ(jméno(okno.PočetBodů[i]), "0");
         EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
-                  "Body hráče " + std::to_string(i + 1));
+                  "Body hráče " + std::to_string(i + 1) + (i == 0 ? ", na tahu" : ""));
     }
     EXPECT_EQ(jméno(okno.PočetHráčů), "1");
     EXPECT_EQ(utf8(rozhraní(okno.PočetHráčů)->text(QAccessible::Description)), "Počet hráčů");
@@ -248,4 +264,125 @@ TEST_F(PřístupnéOkno, PopiskyČteJakJsou) {
     klávesa(Qt::Key_Down);
     klávesa(Qt::Key_Return); // 7
     EXPECT_EQ(jméno(okno.Message), "1<>7");
+}
+
+TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
+    struct Případ {
+        QString věta;
+        const char* text;
+    };
+    const Případ případy[] = {
+        {početBodů(0), "0 bodů"},
+        {početBodů(1), "1 bod"},
+        {početBodů(2), "2 body"},
+        {početBodů(4), "4 body"},
+        {početBodů(5), "5 bodů"},
+        {početBodů(36), "36 bodů"},
+        {větaShody('K', 2, 5), "Shoda, K a K. Hráč 2 má 5 bodů."},
+        {větaShody('0', 10, 1), "Shoda, 0 a 0. Hráč 10 má 1 bod."},
+        {větaNeshody('K', '7'), "Neshoda: K a 7."},
+        {větaTahu(3, 2), "Na tahu hráč 3, má 2 body."},
+        {větaPípnutí('Z'), "Karta Z je už otočená."},
+        {popisBodů(0, true), "Body hráče 1, na tahu"},
+        {popisBodů(9, false), "Body hráče 10"},
+    };
+    for (const Případ& p : případy) EXPECT_EQ(utf8(p.věta), p.text);
+}
+
+TEST_F(PřístupnéOkno, OznamovatelJeOznámeníBezMístaNaObrazovce) {
+    QAccessibleInterface* i = rozhraní(okno.Oznámení);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Notification);
+    EXPECT_EQ(jméno(okno.Oznámení), "") << "nothing announced yet";
+    EXPECT_EQ(i->parent()->object(), &okno);
+    EXPECT_TRUE(okno.Oznámení->isVisible());
+    EXPECT_TRUE(okno.Oznámení->geometry().isEmpty());
+    EXPECT_EQ(okno.Oznámení->focusPolicy(), Qt::NoFocus);
+    // A screen reader speaks a notification by the labels inside it.
+    ASSERT_EQ(i->childCount(), 1);
+    EXPECT_EQ(i->child(0)->role(), QAccessible::StaticText);
+    EXPECT_EQ(i->child(0)->object(), okno.Oznámení->Text);
+    EXPECT_TRUE(okno.Oznámení->Text->geometry().isEmpty());
+    EXPECT_TRUE(okno.Oznámení->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// A game of three players with the deal Z 0 0 1 1 ... in the top row: every
+// input is announced once, as the cursor cell if it reads differently and what
+// the move brought, in that order; an input that changes nothing says nothing.
+TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
+    Odposlech čtečka(okno.plocha, okno.Oznámení);
+    okno.PočetHráčůScroll->setValue(3);
+    EXPECT_TRUE(čtečka.ohlášení().empty()) << "the players selector is no news";
+
+    using Věty = std::vector<std::string>;
+    const std::string rozdání = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.";
+    struct Případ {
+        Qt::Key klávesa;
+        std::string buňka; // the cell told, empty when it reads as before
+        std::string věty;  // what the move brought
+        const char* proč;
+    };
+    const Případ případy[] = {
+        {Qt::Key_Return, karta(1, 1, 'Z'), "Počet hráčů zůstane až do nové hry stejný.",
+         "first card: Z"},
+        {Qt::Key_Right, rubem(1, 2), "", "a move"},
+        {Qt::Key_Return, karta(1, 2, '0'), "Neshoda: Z a 0.", "second card: 0"},
+        {Qt::Key_Right, rubem(1, 3), "Na tahu hráč 2, má 0 bodů.", "the mismatch settles"},
+        {Qt::Key_Return, karta(1, 3, '0'), "", "first card: 0 at (1, 3)"},
+        {Qt::Key_Left, rubem(1, 2), "", "a move"},
+        {Qt::Key_Return, karta(1, 2, '0'), "Shoda, 0 a 0. Hráč 2 má 1 bod.",
+         "second card: 0 at (1, 2)"},
+        {Qt::Key_Return, "", "Karta 0 je už otočená.", "a face-up card beeps"},
+        {Qt::Key_Return, "", "Karta 0 je už otočená.", "and beeps again"},
+        {Qt::Key_Shift, "", "", "nothing changes"},
+        {Qt::Key_PageUp, "", "", "nothing changes: the cursor is in the top row"},
+        {Qt::Key_Right, karta(1, 3, '0'), "", "a move"},
+        {Qt::Key_Right, rubem(1, 4), "", "a move"},
+        {Qt::Key_Return, karta(1, 4, '1'), "", "first card: 1 at (1, 4)"},
+        {Qt::Key_Right, rubem(1, 5), "", "a move"},
+        {Qt::Key_Return, karta(1, 5, '1'), "Shoda, 1 a 1. Hráč 2 má 2 body.",
+         "second card: 1 at (1, 5)"},
+        {Qt::Key_Home, rubem(1, 1), "", "settles the message, a move"},
+        {Qt::Key_Return, karta(1, 1, 'Z'), "", "first card: Z"},
+        {Qt::Key_Left, rubem(1, 12), "", "a move"},
+        {Qt::Key_Return, karta(1, 12, '5'), "Neshoda: Z a 5.", "second card: 5 at (1, 12)"},
+        {Qt::Key_N, rubem(1, 1), rozdání, "a new deal, the mismatch wiped out with the rest"},
+        {Qt::Key_N, "", rozdání, "and another"},
+    };
+    for (const Případ& p : případy) {
+        std::string text = p.buňka.empty() ? p.věty : p.buňka + ".";
+        if (!p.buňka.empty() && !p.věty.empty()) text += " " + p.věty;
+        klávesa(p.klávesa);
+        EXPECT_EQ(čtečka.ohlášení(), text.empty() ? Věty{} : Věty{text}) << p.proč;
+        EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
+    }
+    // A new deal gives the turn to player 1.
+    EXPECT_EQ(okno.hra.m.hráč, 0);
+
+    // Whose turn it is can be read at any moment from the score labels.
+    klávesa(Qt::Key_Return);
+    klávesa(Qt::Key_Right);
+    klávesa(Qt::Key_Return); // Z and 0 again
+    klávesa(Qt::Key_Down);   // settles: player 2
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
+                  popisBodů(i, i == 1).toStdString());
+    (void)čtečka.ohlášení();
+
+    // The button deals as N does.
+    okno.NováHra->click();
+    EXPECT_EQ(čtečka.ohlášení(), Věty{rubem(1, 1) + ". " + rozdání});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
+                  popisBodů(i, i == 0).toStdString());
+
+    // With no screen reader the text still follows, but nothing is sent.
+    Odposlech::poslouchá = false;
+    klávesa(Qt::Key_Return);
+    EXPECT_TRUE(čtečka.ohlášení().empty());
+    EXPECT_EQ(jméno(okno.Oznámení), "Počet hráčů zůstane až do nové hry stejný.");
+    EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
+    // The board keeps its own description throughout.
+    EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)),
+              "Hrací plocha, 6 řádků po 12 kartách");
 }

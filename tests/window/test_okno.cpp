@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <string>
@@ -128,7 +129,8 @@ TEST_F(HlavníOkno, PočátečníTextyAZarovnání) {
         {okno.PočetHráčů, "1", Qt::AlignRight, false},
         {okno.Label3, "Počet bodů:", Qt::AlignRight, false},
     };
-    for (QLabel* l : okno.PočetBodů) popisky.push_back({l, "0", Qt::AlignRight, true});
+    // The scores are framed by their own painting, in the window's text colour.
+    for (QLabel* l : okno.PočetBodů) popisky.push_back({l, "0", Qt::AlignRight, false});
     for (const Popisek& p : popisky) {
         SCOPED_TRACE(p.popisek->objectName().toStdString());
         EXPECT_EQ(p.popisek->text(), p.text);
@@ -260,6 +262,45 @@ TEST_F(HlavníOkno, TextySeVejdouDoSvýchPrvků) {
         const QRect místo = t.popisek->contentsRect();
         EXPECT_LE(fm.horizontalAdvance(t.text), místo.width());
         EXPECT_LE(fm.height(), místo.height() + 2); // the line gap may overlap the frame
+    }
+}
+
+// Every score label is framed in the window's text colour while its digits keep
+// their own colour: the light grey of player 8 would otherwise leave its frame
+// all but invisible on the window's background.
+TEST_F(HlavníOkno, SkóreMáRámečekVBarvěTextuOknaATextVeSvé) {
+    okno.PočetHráčůScroll->setValue(MAX_HRÁČŮ);
+    ASSERT_TRUE(ukaž());
+    const QColor čára = okno.palette().color(QPalette::WindowText);
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
+        SCOPED_TRACE("PočetBodů(" + std::to_string(i) + ")");
+        QLabel* l = okno.PočetBodů[i];
+        l->setText(QStringLiteral("88"));
+        // Without smoothing every inked pixel has the text colour itself.
+        QFont f = l->font();
+        f.setStyleStrategy(QFont::NoAntialias);
+        l->setFont(f);
+        const QImage o = l->grab().toImage();
+        const qreal dpr = o.devicePixelRatio();
+        ASSERT_EQ(o.deviceIndependentSize().toSize(), QSize(18, 17));
+        const int w = o.width() - 1, h = o.height() - 1;
+        for (QPoint p : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h), QPoint(w / 2, 0),
+                         QPoint(0, h / 2), QPoint(w, h / 2), QPoint(w / 2, h)})
+            EXPECT_EQ(o.pixelColor(p), čára) << p.x() << "," << p.y();
+        // Inside the frame: the digits in the label's own colour, and nothing
+        // of the frame's colour where that differs.
+        const QColor text = l->palette().color(QPalette::WindowText);
+        int vlastních = 0, rámových = 0;
+        const int okraj = static_cast<int>(std::ceil(dpr));
+        for (int y = okraj; y < o.height() - okraj; ++y)
+            for (int x = okraj; x < o.width() - okraj; ++x) {
+                vlastních += o.pixelColor(x, y) == text;
+                rámových += o.pixelColor(x, y) == čára;
+            }
+        EXPECT_GT(vlastních, 0) << "no pixel of the label's text colour";
+        if (text != čára) {
+            EXPECT_EQ(rámových, 0);
+        }
     }
 }
 

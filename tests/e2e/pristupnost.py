@@ -1,0 +1,885 @@
+#!/usr/bin/python3
+"""A whole game played over the accessibility bus, as a blind player plays it.
+
+Starts a private Xvfb, a private D-Bus session with its own AT-SPI registry
+(at-spi-bus-launcher) and the real dvojkar with accessibility switched on, then
+plays one game of three players to the end through XTEST input, learning the
+cards only from what the screen reader side is told. Every AT-SPI event is
+recorded. It checks:
+
+  * the accessible tree: application -> window -> board, buttons, labels,
+    selector and the notification object; later the evaluation dialog with
+    its list of results and the warning about the history file;
+  * after every key or click, the board's name is the cursor cell, changed
+    exactly once when the cell reads differently and not at all otherwise;
+  * every key or click is announced exactly once, by the notification being
+    shown: the cursor cell if it reads differently, then every outcome (the
+    locked selector, a match, a mismatch, the turn passing, a beep, the new
+    deal) with the right words and player; an input that changes nothing
+    announces nothing;
+  * the score label of the current player says so at every moment;
+  * nothing it received (names, descriptions, event data, children) tells a
+    face-down card: every text is one of the program's known forms, and every
+    symbol in it is face up at that moment.
+
+The history file is a directory here, so the evaluation cannot save it and
+warns. Every wait is bounded; every process started here is stopped.
+
+Needs Debian's Python (python3-pyatspi, gir1.2-atspi-2.0, python3-gi,
+python3-xlib), at-spi2-core, dbus and Xvfb.
+
+Usage: /usr/bin/python3 pristupnost.py PATH/TO/dvojkar
+"""
+
+import os
+import re
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from smoke import Selhání, _zemři_s_rodičem, spusť_xvfb, zastav  # noqa: E402
+
+ŘÁDKŮ, SLOUPCŮ = 6, 12
+HRÁČŮ = 3
+ČEKÁNÍ = 20.0  # seconds for any one expected thing; generous for a sanitizer build
+ČEKÁNÍ_NA_ROZHRANÍ = 60.0
+
+RUBEM = "rubem nahoru"
+VÝCHOZÍ_POPIS = "Hrací plocha, 6 řádků po 12 kartách"
+ZÁMEK = "Počet hráčů zůstane až do nové hry stejný."
+ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
+SYMBOL = r"[0-9A-Z]"
+
+
+def počet_bodů(n):
+    return f"{n} " + ("bod" if n == 1 else "body" if 2 <= n <= 4 else "bodů")
+
+
+def text_buňky(a, b, znak):
+    return f"Řádek {a + 1}, sloupec {b + 1}: " + (RUBEM if znak is None else f"karta {znak}")
+
+
+# ---------------------------------------------------------------------------
+# What the player knows: only what was shown face up.
+
+class Model:
+    def __init__(self):
+        self.znám = {}          # cell -> symbol, for every card seen face up
+        self.lícem = set()      # cells face up now
+        self.kurzor = (0, 0)
+        self.hráč = 0
+        self.body = [0] * HRÁČŮ
+        self.pokusy = [0] * HRÁČŮ
+        self.první = None       # first card of the turn
+        self.neshoda = None     # the two cards of a mismatch, shown until the next input
+        self.volič = True       # the players selector still enabled
+        self.nalezeno = 0
+
+    def znak(self, cell):
+        return self.znám[cell] if cell in self.lícem else None
+
+    def text_kurzoru(self):
+        return text_buňky(*self.kurzor, self.znak(self.kurzor))
+
+    def usaď(self):
+        """What any input first does to a shown mismatch; returns the sentences."""
+        if self.neshoda is None:
+            return []
+        self.lícem -= set(self.neshoda)
+        self.neshoda = None
+        self.hráč = (self.hráč + 1) % HRÁČŮ
+        return [f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
+
+    def viditelné_znaky(self):
+        return {self.znám[c] for c in self.lícem}
+
+
+# ---------------------------------------------------------------------------
+# Processes
+
+class Sezení:
+    """Xvfb, a D-Bus session with the AT-SPI bus, and the game."""
+
+    def __init__(self):
+        self.xvfb = self.dbus = self.spouštěč = self.hra = None
+        self.displej = self.prostředí = None
+
+    def spusť_sběrnici(self):
+        self.xvfb, self.displej = spusť_xvfb()
+        self.dbus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+            preexec_fn=_zemři_s_rodičem)
+        adresa = self._řádek(self.dbus, "dbus-daemon did not print its address")
+        self.prostředí = dict(os.environ, DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
+        # The client side (pyatspi) finds the bus through these.
+        os.environ.update(DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        # Its own process group: the launcher starts the accessibility bus and
+        # the registry, and the whole group is stopped at the end.
+        self.spouštěč = subprocess.Popen(
+            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.prostředí,
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+
+    def spusť_hru(self, program, adresář):
+        hra = {k: v for k, v in self.prostředí.items() if not k.startswith("QT_")}
+        hra.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   XDG_RUNTIME_DIR=adresář, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        self.hra = subprocess.Popen([program], cwd=adresář, env=hra, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                    preexec_fn=_zemři_s_rodičem)
+
+    @staticmethod
+    def _řádek(proces, chyba):
+        konec = time.monotonic() + 15
+        data = b""
+        while not data.endswith(b"\n"):
+            zbývá = konec - time.monotonic()
+            if zbývá <= 0 or not select.select([proces.stdout], [], [], zbývá)[0]:
+                raise Selhání(chyba)
+            kus = os.read(proces.stdout.fileno(), 256)
+            if not kus:
+                raise Selhání(chyba)
+            data += kus
+        return data.decode().strip()
+
+    def výstup(self):
+        if self.hra is None or self.hra.poll() is None:
+            return ""
+        return self.hra.stdout.read().decode(errors="replace")
+
+    def zastav(self):
+        zastav(self.hra, signal.SIGKILL)
+        if self.spouštěč is not None:
+            self._zastav_spouštěč()
+        zastav(self.dbus)
+        zastav(self.xvfb)
+
+    def _zastav_spouštěč(self):
+        if self.spouštěč.poll() is None:
+            try:
+                os.killpg(self.spouštěč.pid, signal.SIGTERM)
+                self.spouštěč.wait(timeout=5)
+            except (ProcessLookupError, subprocess.TimeoutExpired):
+                pass
+        try:
+            os.killpg(self.spouštěč.pid, signal.SIGKILL)  # the bus and registry it started
+        except ProcessLookupError:
+            pass
+        if self.spouštěč.poll() is None:
+            self.spouštěč.wait()
+
+
+# ---------------------------------------------------------------------------
+# The accessibility client
+
+class Čtečka:
+    """Records every AT-SPI event and finds the program's objects."""
+
+    def __init__(self, sezení):
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import GLib
+        import pyatspi
+        self.pyatspi = pyatspi
+        self.kontext = GLib.MainContext.default()
+        self.sezení = sezení
+        self.události = []  # (type, role, name, detail1, text data), in order
+        # Before the game starts, so it knows from its start what is listened to.
+        pyatspi.Registry.registerEventListener(self._událost, "object:", "window:", "focus:")
+        self.aplikace = None
+
+    def najdi_aplikaci(self):
+        self.aplikace = self.čekej(self._najdi_aplikaci, "the application on the AT-SPI bus",
+                                   ČEKÁNÍ_NA_ROZHRANÍ)
+
+    def _událost(self, e):
+        try:
+            zdroj = e.source
+            role = zdroj.getRoleName() if zdroj else ""
+            jméno = zdroj.name if zdroj else ""
+            popis = zdroj.description if zdroj else ""
+        except Exception:  # the object is gone already
+            role = jméno = popis = ""
+        data = e.any_data if isinstance(e.any_data, str) else None
+        self.události.append((e.type, role, jméno or "", e.detail1, data, popis or ""))
+
+    def pumpuj(self):
+        while self.kontext.pending():
+            self.kontext.iteration(False)
+
+    def čekej(self, podmínka, co, limit=ČEKÁNÍ):
+        konec = time.monotonic() + limit
+        while True:
+            self.pumpuj()
+            výsledek = podmínka()
+            if výsledek:
+                return výsledek
+            if self.sezení.hra is not None and self.sezení.hra.poll() is not None:
+                raise Selhání(f"dvojkar exited with {self.sezení.hra.returncode} while waiting "
+                              f"for {co}:\n{self.sezení.výstup()}")
+            if time.monotonic() > konec:
+                poslední = "\n  ".join(map(str, self.události[-8:]))
+                raise Selhání(f"no {co} within {limit} s; the last events:\n  {poslední}")
+            time.sleep(0.002)
+
+    def _najdi_aplikaci(self):
+        plocha = self.pyatspi.Registry.getDesktop(0)
+        for i in range(plocha.childCount):
+            a = plocha.getChildAtIndex(i)
+            if a is not None and a.name == "dvojkar":
+                return a
+        return None
+
+    def okna(self):
+        self.aplikace.clear_cache()
+        return [self.aplikace.getChildAtIndex(i) for i in range(self.aplikace.childCount)]
+
+    def děti(self, o):
+        return [o.getChildAtIndex(i) for i in range(o.childCount)]
+
+    def popis_stromu(self, o, hloubka=0):
+        """Every object below o as (depth, role, name, description, child count)."""
+        řádky = [(hloubka, o.getRoleName(), o.name or "", o.description or "", o.childCount)]
+        for d in self.děti(o):
+            řádky += self.popis_stromu(d, hloubka + 1)
+        return řádky
+
+
+# ---------------------------------------------------------------------------
+# XTEST input
+
+class Vstup:
+    def __init__(self, displej):
+        from Xlib import X, XK, display
+        from Xlib.ext import xtest
+        self.X, self.XK, self.xtest = X, XK, xtest
+        self.d = display.Display(displej)
+        self.kořen = self.d.screen().root
+
+    def čekej_na_sběrnici(self):
+        """Until the launcher has put the accessibility bus on the root window."""
+        atom = self.d.intern_atom("AT_SPI_BUS")
+        konec = time.monotonic() + ČEKÁNÍ
+        while self.kořen.get_full_property(atom, self.X.AnyPropertyType) is None:
+            if time.monotonic() > konec:
+                raise Selhání(f"no AT_SPI_BUS on the root window within {ČEKÁNÍ} s")
+            time.sleep(0.01)
+
+    def okna(self, jméno):
+        nalezená = []
+        for w in self.kořen.query_tree().children:
+            try:
+                if (w.get_wm_name() == jméno
+                        and w.get_attributes().map_state == self.X.IsViewable):
+                    nalezená.append(w)
+            except Exception:
+                pass
+        return nalezená
+
+    def zaostři(self, okno):
+        # No window manager runs here, so the input focus is set directly.
+        self.d.set_input_focus(okno, self.X.RevertToParent, self.X.CurrentTime)
+        self.d.sync()
+
+    def klávesa(self, název):
+        kód = self.d.keysym_to_keycode(self.XK.string_to_keysym(název))
+        if not kód:
+            raise Selhání(f"no keycode for {název}")
+        self.xtest.fake_input(self.d, self.X.KeyPress, kód)
+        self.xtest.fake_input(self.d, self.X.KeyRelease, kód)
+        self.d.sync()
+
+    def klik(self, okno, x, y):
+        poloha = okno.translate_coords(self.kořen, 0, 0)
+        self.xtest.fake_input(self.d, self.X.MotionNotify, x=-poloha.x + x, y=-poloha.y + y)
+        self.xtest.fake_input(self.d, self.X.ButtonPress, 1)
+        self.xtest.fake_input(self.d, self.X.ButtonRelease, 1)
+        self.d.sync()
+
+
+# ---------------------------------------------------------------------------
+# Checking every text received
+
+ZNÁMÉ_TEXTY = {
+    "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
+    "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
+    ROZDÁNÍ, "Vyhodnocení", "Výsledky hry", "Ok",
+}
+BEZ_ZNAKŮ = [
+    r"\d+",
+    r"Body hráče \d+(, na tahu)?",
+    r"Na tahu hráč \d, má \d+ bod(y|ů)?\.",
+    r"Hráč \d má \d+ bod(y|ů)?\.",
+    r"Nové rozdání, všech 72 karet rubem nahoru\.",
+    r"Na tahu hráč 1\.",
+    r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
+    r"Řádek \d, sloupec \d+: rubem nahoru\.?",
+]
+SE_ZNAKY = [
+    rf"Řádek \d, sloupec \d+: karta ({SYMBOL})\.?",
+    rf"Shoda, ({SYMBOL}) a ({SYMBOL})\.",
+    rf"Neshoda: ({SYMBOL}) a ({SYMBOL})\.",
+    rf"Karta ({SYMBOL}) je už otočená\.",
+    rf"({SYMBOL})<>({SYMBOL})",
+]
+
+
+def věty_textu(text):
+    """An announcement can hold several sentences; each is checked by itself."""
+    části = re.findall(r"[^.]*\.", text)
+    return části if části and "".join(části) == text else [text]
+
+
+def zkontroluj_text(text, model, kde):
+    """A text received while the board was as `model` says; errors as a list."""
+    if text in ZNÁMÉ_TEXTY or len(model.lícem) == ŘÁDKŮ * SLOUPCŮ:
+        return []  # a known text, or no card face down to give away
+    chyby = []
+    kusy = [k for řádek in text.split("\n")
+            for k in (věty_textu(řádek) if řádek.endswith(".") else [řádek])]
+    for kus in kusy:
+        kus = kus.strip()
+        if kus in ZNÁMÉ_TEXTY or any(re.fullmatch(v, kus) for v in BEZ_ZNAKŮ):
+            if kus.startswith("Řádek"):
+                a, b = map(int, re.findall(r"\d+", kus))
+                if (a - 1, b - 1) in model.lícem:
+                    chyby.append(f"{kde}: {kus!r} for a face-up card")
+            continue
+        for vzor in SE_ZNAKY:
+            m = re.fullmatch(vzor, kus)
+            if not m:
+                continue
+            if kus.startswith("Řádek"):
+                a, b = map(int, re.findall(r"\d+", kus)[:2])
+                buňka = (a - 1, b - 1)
+                if buňka not in model.lícem or model.znám.get(buňka) != m.group(1):
+                    chyby.append(f"{kde}: {kus!r} tells a card that is not face up")
+            else:
+                for z in m.groups():
+                    if z not in model.viditelné_znaky():
+                        chyby.append(f"{kde}: {kus!r} names {z}, which is face up nowhere")
+            break
+        else:
+            chyby.append(f"{kde}: unexpected text {kus!r}")
+    return chyby
+
+
+# ---------------------------------------------------------------------------
+# The game
+
+class Hráč:
+    def __init__(self, sezení, čtečka, vstup):
+        self.sezení = sezení
+        self.čtečka = čtečka
+        self.vstup = vstup
+        self.model = Model()
+        self.chyby = []
+        self.kroků = 0
+        self.oznámení = 0
+        self.okno = None
+        self.x_okno = None
+        self.tichý = None  # the last step that was to announce nothing
+
+    # -- objects -------------------------------------------------------------
+
+    def najdi_okno(self):
+        okna = [o for o in self.čtečka.okna() if o.name == "Dvojkar"]
+        return okna[0] if len(okna) == 1 else None
+
+    def prvky(self):
+        p = {}
+        for d in self.čtečka.děti(self.okno):
+            role, jméno, popis = d.getRoleName(), d.name or "", d.description or ""
+            if role == "canvas":
+                p["plocha"] = d
+            elif role == "notification":
+                p["oznámení"] = d
+            elif role == "label" and popis.startswith("Body hráče "):
+                p[int(re.search(r"\d+", popis).group()) - 1] = d
+            elif role == "label" and popis == "Zpráva":
+                p["zpráva"] = d
+            elif role == "label" and popis == "Počet hráčů":
+                p["počet"] = d
+            elif role == "scroll bar":
+                p["volič"] = d
+            elif role == "push button":
+                p[jméno] = d
+        return p
+
+    def zkontroluj_strom(self):
+        strom = self.čtečka.popis_stromu(self.okno)
+        if strom[0][1:3] != ("filler", "Dvojkar"):
+            self.chyby.append(f"the window is {strom[0][1:3]}")
+        děti = sorted((r, j, p, n) for h, r, j, p, n in strom if h == 1)
+        čekané = sorted(
+            [("canvas", "Řádek 1, sloupec 1: rubem nahoru", VÝCHOZÍ_POPIS, 0),
+             ("label", "", "Zpráva", 0),
+             ("push button", "Nová hra = N", "", 0),
+             ("push button", "Konec = Esc", "", 0),
+             ("label", "Ovládání =  Šipky, Enter / myš", "", 0),
+             ("label", "Počet hráčů:", "", 0),
+             ("scroll bar", "Počet hráčů", "", 0),
+             ("label", "1", "Počet hráčů", 0),
+             ("label", "Počet bodů:", "", 0),
+             ("notification", "", "", 1)]
+            + [("label", "0", f"Body hráče {i + 1}" + (", na tahu" if i == 0 else ""), 0)
+               for i in range(10)])
+        if děti != čekané:
+            self.chyby.append("the window's children differ:\n  got      "
+                              + "\n           ".join(map(str, děti)) + "\n  expected "
+                              + "\n           ".join(map(str, čekané)))
+        # Only the notification has a child: the label it is spoken by.
+        if [s for s in strom if s[0] > 1] != [(2, "label", "", "", 0)]:
+            self.chyby.append("objects below the window's children: "
+                              + str([s for s in strom if s[0] > 1]))
+        self.p = self.prvky()
+        rozsah = self.p["plocha"].queryComponent().getExtents(self.čtečka.pyatspi.WINDOW_COORDS)
+        if (rozsah.x, rozsah.y, rozsah.width, rozsah.height) != (96, 8, 177, 129):
+            self.chyby.append(f"the board's extents are {rozsah}")
+        print(f"ok: the tree, {len(strom)} objects")
+
+    def zkontroluj_všechny_texty(self, kde):
+        """Every name and description in the application right now."""
+        for o in self.čtečka.okna():
+            for h, role, jméno, popis, n in self.čtečka.popis_stromu(o):
+                for t in (jméno, popis):
+                    self.chyby += zkontroluj_text(t, self.model, f"{kde}, {role}")
+
+    # -- one step --------------------------------------------------------------
+
+    def krok(self, akce, popis, věty, kurzor_před):
+        """Does akce, then waits for and checks exactly what it should bring:
+        the board's name changed once if the cursor cell reads differently
+        now, and one announcement of the cell (if it changed) and věty (a
+        list of sentences), or none when there is nothing to tell."""
+        self.kroků += 1
+        před = len(self.čtečka.události)
+        akce()
+        jméno_po = self.model.text_kurzoru()
+        změna_jména = jméno_po != text_buňky(*kurzor_před[0], kurzor_před[1])
+
+        def hotovo():
+            u = self.čtečka.události[před:]
+            return ((not změna_jména or any(jméno_plochy(e) for e in u))
+                    and (not (změna_jména or věty) or any(ukázání(e) for e in u)))
+
+        if změna_jména or věty:
+            self.čtečka.čekej(hotovo, f"events of: {popis}")
+        else:
+            # Nothing to wait for: whatever it wrongly brought shows up in
+            # the next step, which then names this one too.
+            self.čtečka.pumpuj()
+            self.tichý = popis
+        u = self.čtečka.události[před:]
+        jména = [e for e in u if jméno_plochy(e)]
+        if len(jména) != (1 if změna_jména else 0):
+            self.chyby.append(f"{popis}: {len(jména)} name changes of the board: {jména}")
+        elif jména and jména[-1][2] != jméno_po:
+            self.chyby.append(f"{popis}: the board reads {jména[-1][2]!r}, not {jméno_po!r}")
+        self.zkontroluj_hlášení(u, ([jméno_po] if změna_jména else []) + věty, popis)
+        return u
+
+    def zkontroluj_hlášení(self, u, věty, popis, konec=False):
+        """Exactly one announcement when věty (the cell told, if any, then
+        the sentences) is not empty, and none otherwise. Only the last pair,
+        which opens the evaluation, shows other objects too."""
+        hlášení = [e for e in u if ukázání(e) and e[1] == "notification"]
+        čekané = [" ".join(v if v.endswith(".") else v + "." for v in věty)] if věty else []
+        if [e[2] for e in hlášení] != čekané:
+            před = f" (or the {self.tichý} before it)" if self.tichý else ""
+            self.chyby.append(f"{popis}{před}: announced {[e[2] for e in hlášení]}, "
+                              f"expected {čekané}")
+        self.tichý = None
+        jiné = [e for e in u if ukázání(e) and e[1] != "notification"]
+        if jiné and not konec:
+            self.chyby.append(f"{popis}: something other than the notification was shown: "
+                              f"{jiné}")
+        self.oznámení += len(hlášení)
+
+    def po_kroku(self, u, popis):
+        """Checks made once the model has caught up with the step."""
+        for typ, role, jméno, d1, data, popis_zdroje in u:
+            for t in (jméno, data or "", popis_zdroje):
+                self.chyby += zkontroluj_text(t, self.model, f"{popis}: {typ} on {role}")
+
+    def zkontroluj_hráče(self, popis):
+        self.okno.clear_cache()
+        na_tahu = [i for i in range(HRÁČŮ) if self.p[i].description.endswith(", na tahu")]
+        if na_tahu != [self.model.hráč]:
+            self.chyby.append(f"{popis}: the score labels say player(s) {na_tahu} are to "
+                              f"move, not {self.model.hráč}")
+        for i in range(HRÁČŮ):
+            if self.p[i].name != str(self.model.body[i]):
+                self.chyby.append(f"{popis}: score of player {i + 1} reads {self.p[i].name!r}")
+
+    # -- moves -------------------------------------------------------------------
+
+    def stav_kurzoru(self):
+        return (self.model.kurzor, self.model.znak(self.model.kurzor))
+
+    def klávesa(self, název, kurzor=None):
+        """A key that moves the cursor (or, with kurzor None, changes nothing)."""
+        před = self.stav_kurzoru()
+        věty = self.model.usaď()
+        if kurzor is not None:
+            self.model.kurzor = kurzor
+        u = self.krok(lambda: self.vstup.klávesa(název), f"key {název}", věty, před)
+        self.po_kroku(u, f"key {název}")
+
+    def jdi(self, cíl):
+        """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
+        while self.model.kurzor != cíl:
+            a, b = self.model.kurzor
+            if a != cíl[0]:
+                if cíl[0] == 0 and a > 2:
+                    self.klávesa("Page_Up", (0, b))
+                elif cíl[0] == ŘÁDKŮ - 1 and a < 3:
+                    self.klávesa("Page_Down", (ŘÁDKŮ - 1, b))
+                elif (cíl[0] - a) % ŘÁDKŮ <= ŘÁDKŮ // 2:
+                    self.klávesa("Down", ((a + 1) % ŘÁDKŮ, b))
+                else:
+                    self.klávesa("Up", ((a - 1) % ŘÁDKŮ, b))
+            elif cíl[1] == 0 and b > 3:
+                self.klávesa("Home", (a, 0))
+            elif cíl[1] == SLOUPCŮ - 1 and b < 8:
+                self.klávesa("End", (a, SLOUPCŮ - 1))
+            elif (cíl[1] - b) % SLOUPCŮ <= SLOUPCŮ // 2:
+                self.klávesa("Right", (a, (b + 1) % SLOUPCŮ))
+            else:
+                self.klávesa("Left", (a, (b - 1) % SLOUPCŮ))
+
+    def otoč(self, cíl, klikem):
+        """Turns the card at cíl, by a click or by the keys and Enter."""
+        if not klikem:
+            self.jdi(cíl)
+        před = self.stav_kurzoru()
+        m = self.model
+        věty = m.usaď()
+        m.kurzor = cíl
+        popis = f"{'click' if klikem else 'Enter'} on {cíl}"
+        if klikem:
+            x = 96 + cíl[1] * 14 + 7
+            y = 8 + cíl[0] * 20 + 10
+            akce = lambda: self.vstup.klik(self.x_okno, x, y)  # noqa: E731
+        else:
+            akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
+        if cíl in m.lícem:
+            věty.append(f"Karta {m.znám[cíl]} je už otočená.")
+            u = self.krok(akce, popis + " (face up)", věty, před)
+            self.po_kroku(u, popis)
+            return None
+        return self.odkryj(akce, popis, věty)
+
+    def odkryj(self, akce, popis, věty):
+        """A face-down card turned: its symbol is learned from the board's
+        name, and the announcement is what that symbol makes of the turn."""
+        m = self.model
+        self.kroků += 1
+        start = len(self.čtečka.události)
+        akce()
+        jména = self.čtečka.čekej(
+            lambda: [e for e in self.čtečka.události[start:] if jméno_plochy(e)],
+            f"the board's name after {popis}")
+        vzor = re.escape(text_buňky(*m.kurzor, "X")[:-1]) + f"({SYMBOL})"
+        shoda = re.fullmatch(vzor, jména[0][2])
+        if not shoda:
+            raise Selhání(f"{popis}: the board reads {jména[0][2]!r}")
+        znak = shoda.group(1)
+        if m.první is None:
+            if m.volič:
+                věty.append(ZÁMEK)
+        elif m.znám[m.první] == znak:
+            věty.append(f"Shoda, {znak} a {znak}. Hráč {m.hráč + 1} má "
+                        f"{počet_bodů(m.body[m.hráč] + 1)}.")
+        else:
+            věty.append(f"Neshoda: {m.znám[m.první]} a {znak}.")
+        věty.insert(0, jména[0][2])
+        self.čtečka.čekej(lambda: any(ukázání(e) for e in self.čtečka.události[start:]),
+                          f"the announcement after {popis}")
+        self.čtečka.pumpuj()
+        u = self.čtečka.události[start:]
+        if len([e for e in u if jméno_plochy(e)]) != 1:
+            self.chyby.append(f"{popis}: {len([e for e in u if jméno_plochy(e)])} name "
+                              "changes of the board")
+        konec = m.nalezeno == 35 and m.první is not None and m.znám[m.první] == znak
+        if konec:
+            # The evaluation opens right after the announcement, its list
+            # with the focus, so a screen reader reads the lines.
+            self.čtečka.čekej(lambda: any(
+                e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "list"
+                for e in self.čtečka.události[start:]), "the evaluation's list focused")
+            u = self.čtečka.události[start:]
+        self.zkontroluj_hlášení(u, věty, popis, konec)
+        # The model follows the rules.
+        m.znám[m.kurzor] = znak
+        m.lícem.add(m.kurzor)
+        m.volič = False
+        if m.první is None:
+            m.první = m.kurzor
+        else:
+            m.pokusy[m.hráč] += 1
+            if m.znám[m.první] == znak:
+                m.body[m.hráč] += 1
+                m.nalezeno += 1
+            else:
+                m.neshoda = (m.první, m.kurzor)
+            m.první = None
+        self.po_kroku(u, popis)
+        return znak
+
+
+def jméno_plochy(e):
+    return e[0] == "object:property-change:accessible-name" and e[1] == "canvas"
+
+
+def ukázání(e):
+    return e[0] == "object:state-changed:showing" and e[3] == 1
+
+
+def dvojice_známé(model):
+    """Two face-down cards known to match, if any."""
+    podle = {}
+    for c, z in model.znám.items():
+        if c not in model.lícem:
+            podle.setdefault(z, []).append(c)
+    for z, cells in sorted(podle.items()):
+        if len(cells) >= 2:
+            return cells[0], cells[1]
+    return None
+
+
+def neznámá(model, kromě=()):
+    for a in range(ŘÁDKŮ):
+        for b in range(SLOUPCŮ):
+            if (a, b) not in model.znám and (a, b) not in kromě:
+                return (a, b)
+    return None
+
+
+def hraj(program, adresář):
+    # The history cannot be written: a directory stands where the file goes.
+    os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
+    sezení = Sezení()
+    try:
+        sezení.spusť_sběrnici()
+        vstup = Vstup(sezení.displej)
+        vstup.čekej_na_sběrnici()
+        čtečka = Čtečka(sezení)
+        sezení.spusť_hru(program, adresář)
+        čtečka.najdi_aplikaci()
+        h = Hráč(sezení, čtečka, vstup)
+        h.okno = h.čtečka.čekej(h.najdi_okno, "the window Dvojkar in the tree",
+                                ČEKÁNÍ_NA_ROZHRANÍ)
+        okna = h.čtečka.čekej(lambda: h.vstup.okna("Dvojkar"), "the X window Dvojkar")
+        if len(okna) != 1:
+            raise Selhání(f"{len(okna)} X windows named Dvojkar")
+        h.x_okno = okna[0]
+        h.zkontroluj_strom()
+        h.vstup.zaostři(h.x_okno)
+
+        def plocha_zaostřena():
+            h.p["plocha"].clear_cache()
+            return h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED)
+
+        h.čtečka.čekej(plocha_zaostřena, "the board focused")
+
+        # Three players: Tab to the selector, then Right, which gives the
+        # board the focus back; twice.
+        for hodnota in (2, 3):
+            for název, role in (("Tab", "push button"), ("Tab", "push button"),
+                                ("Tab", "scroll bar")):
+                start = len(h.čtečka.události)
+                h.vstup.klávesa(název)
+                h.čtečka.čekej(lambda: any(
+                    e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == role
+                    for e in h.čtečka.události[start:]), f"{role} focused by Tab")
+            start = len(h.čtečka.události)
+            h.vstup.klávesa("Right")
+            h.čtečka.čekej(lambda: any(
+                e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "canvas"
+                for e in h.čtečka.události[start:]), "the board focused after the selector")
+            h.okno.clear_cache()
+            if h.p["počet"].name != str(hodnota):
+                h.chyby.append(f"the players count reads {h.p['počet'].name!r}")
+            if any(e[0] == "object:state-changed:showing" and e[1] == "notification"
+                   for e in h.čtečka.události[start:]):
+                h.chyby.append("the players selector announced something")
+        stavy = h.čtečka.pyatspi
+        for i in range(10):
+            ukázaný = h.p[i].getState().contains(stavy.STATE_SHOWING)
+            if ukázaný != (i < HRÁČŮ):
+                h.chyby.append(f"score label {i + 1} showing: {ukázaný}")
+        h.zkontroluj_hráče("at the start")
+        print("ok: three players chosen by the keyboard")
+
+        # Keys that change nothing say nothing.
+        h.klávesa("Shift_L")
+        h.klávesa("Page_Up")
+        h.klávesa("Home")
+        h.klávesa("a")
+
+        m = h.model
+        tah = 0
+        pípnuto = najitá_pípla = False
+        while m.nalezeno < 36:
+            tah += 1
+            klikem = tah % 3 == 0
+            dvojice = dvojice_známé(m)
+            if dvojice:
+                h.otoč(dvojice[0], klikem)
+                h.otoč(dvojice[1], not klikem)
+            else:
+                první = neznámá(m)
+                znak = h.otoč(první, klikem)
+                h.zkontroluj_hráče(f"turn {tah}, first card")
+                partner = [c for c, z in m.znám.items() if z == znak and c != první
+                           and c not in m.lícem]
+                if not pípnuto:
+                    # The first card again only beeps, by key and by click.
+                    h.otoč(první, False)
+                    h.otoč(první, True)
+                    pípnuto = True
+                h.otoč(partner[0] if partner else neznámá(m, (první,)), not klikem)
+            if m.nalezeno == 36:
+                break
+            h.zkontroluj_hráče(f"turn {tah}")
+            if tah % 10 == 0:
+                h.zkontroluj_všechny_texty(f"turn {tah}")
+            if m.nalezeno == 1 and m.neshoda is None and not najitá_pípla:
+                # A card of a found pair beeps when picked again.
+                h.otoč(min(m.lícem), False)
+                najitá_pípla = True
+        print(f"ok: 36 pairs found in {tah} turns, {h.kroků} steps, {h.oznámení} announcements")
+
+        # The evaluation: a dialog with the results, then the warning about
+        # the history over it.
+        dialog = h.čtečka.čekej(lambda: [o for o in h.čtečka.okna() if o.name == "Vyhodnocení"
+                                         and o.getRoleName() == "dialog"],
+                                "the evaluation dialog")[0]
+        varování = h.čtečka.čekej(lambda: [o for o in h.čtečka.okna()
+                                           if o.getRoleName() == "alert"],
+                                  "the warning about the history file")[0]
+        zkontroluj_vyhodnocení(h, dialog, varování)
+
+        # Enter closes the warning, once its window has the input focus.
+        x_varování = h.čtečka.čekej(
+            lambda: [w for w in h.vstup.okna("Vyhodnocení") if w.get_geometry().width != 315],
+            "the X window of the warning")
+        start = len(h.čtečka.události)
+        h.vstup.zaostři(x_varování[0])
+        h.vstup.klávesa("Return")
+        h.čtečka.čekej(lambda: any(e[0] == "object:state-changed:showing" and e[3] == 0
+                                   and e[1] == "alert" for e in h.čtečka.události[start:]),
+                       "the warning closed")
+        h.čtečka.pumpuj()
+        start = len(h.čtečka.události)
+        # Ok by a click (120 + 36, 168 + 12 in the dialog). With a screen
+        # reader listening, Qt 6.4's accessibility bridge holds every key
+        # event until the registry has seen it, and never frees one whose
+        # widget is gone by then: the release of an Enter that closes the
+        # dialog, which is deleted at once, would be reported as a leak by the
+        # sanitizer build. Enter on Ok is tested without the bridge.
+        x_dialog = h.vstup.okna("Vyhodnocení")
+        if len(x_dialog) != 1:
+            raise Selhání(f"{len(x_dialog)} X windows of the evaluation after the warning")
+        h.vstup.klik(x_dialog[0], 120 + 36, 168 + 12)
+
+        def rozdáno():
+            return any(e[0] == "object:state-changed:showing" and e[3] == 1
+                       and e[1] == "notification" for e in h.čtečka.události[start:])
+
+        h.čtečka.čekej(rozdáno, "the announcement of the new deal")
+        hlášení = [e[2] for e in h.čtečka.události[start:]
+                   if e[0] == "object:state-changed:showing" and e[3] == 1]
+        # The cursor cell always reads differently: the last card turned was
+        # face up, and the deal puts the cursor on a face-down one.
+        if hlášení != [f"{text_buňky(0, 0, None)}. {ROZDÁNÍ}"]:
+            h.chyby.append(f"after the evaluation: announced {hlášení}")
+        h.model = Model()
+        h.model.volič = True
+        h.čtečka.čekej(lambda: h.najdi_okno() and h.p["plocha"].name
+                       == "Řádek 1, sloupec 1: rubem nahoru", "the new deal on the board")
+        h.zkontroluj_všechny_texty("the new deal")
+        h.okno.clear_cache()
+        if h.p["volič"].getState().contains(stavy.STATE_ENABLED) is not True:
+            h.chyby.append("the selector is not enabled after the new deal")
+        print("ok: the new deal announced")
+
+        # Everything ever received, checked against the deal as it stood.
+        zbytek = h.čtečka.události[start:]
+        h.po_kroku(zbytek, "after the evaluation")
+
+        # Konec by a click, not Esc, for the same reason: the release of a key
+        # that quits is still held when the program ends. Esc is the smoke
+        # test's.
+        h.vstup.klik(h.x_okno, 96 + 48, 144 + 12)
+        try:
+            kód = sezení.hra.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Selhání("dvojkar still running 30 s after Konec")
+        výstup = sezení.výstup()
+        if kód != 0:
+            raise Selhání(f"dvojkar exited with {kód} after Konec:\n{výstup}")
+        if h.chyby:
+            raise Selhání(f"{len(h.chyby)} problems:\n  " + "\n  ".join(h.chyby[:40]))
+        print(f"ok: {len(h.čtečka.události)} AT-SPI events received, none telling a "
+              "face-down card")
+    finally:
+        sezení.zastav()
+
+
+def řádek_výsledku(začátek, body, pokusy):
+    if pokusy:
+        desetiny, zbytek = divmod(body * 1000, pokusy)
+        if 2 * zbytek >= pokusy:
+            desetiny += 1
+        úspěšnost = f"{desetiny // 10}.{desetiny % 10}"
+    else:
+        úspěšnost = "–"
+    return f"{začátek}  body: {body:>2} / pokusy: {pokusy:>3} = úspěšnost:{úspěšnost:>5} %"
+
+
+def zkontroluj_vyhodnocení(h, dialog, varování):
+    m = h.model
+    řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
+    řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
+    děti = h.čtečka.děti(dialog)
+    seznamy = [d for d in děti if d.getRoleName() == "list"]
+    tlačítka = [d.name for d in děti if d.getRoleName() == "push button"]
+    if len(seznamy) != 1 or tlačítka != ["Ok"]:
+        h.chyby.append(f"the evaluation has {[(d.getRoleName(), d.name) for d in děti]}")
+        return
+    seznam = seznamy[0]
+    položky = [d.name for d in h.čtečka.děti(seznam)]
+    if seznam.name != "Výsledky hry" or položky != řádky:
+        h.chyby.append(f"the list {seznam.name!r} holds {položky}, expected {řádky}")
+    if seznam.description != "\n".join(řádky):
+        h.chyby.append(f"the list's description is {seznam.description!r}")
+    texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(varování)
+             for t in (jméno, popis) if t]
+    if not any("histori" in t for t in texty):
+        h.chyby.append(f"the warning says {texty}")
+    print(f"ok: the evaluation lists {len(položky)} lines, the warning is an alert")
+
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    program = os.path.abspath(sys.argv[1])
+    try:
+        with tempfile.TemporaryDirectory(prefix="dvojkar-a11y-") as adresář:
+            hraj(program, adresář)
+    except (Selhání, subprocess.SubprocessError, OSError) as e:
+        print(f"FAIL: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
