@@ -258,7 +258,7 @@ void Okno::povolVolič(bool povolen) {
 
 void Okno::pípni() {
     ++pípnutí;
-    QApplication::beep();
+    zvonek.zazvoň();
 }
 
 void Okno::ukažVyhodnocení() {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "hra.h"
+#include "zvonek.h"
 
 class QLabel;
 class QPushButton;
@@ -30,6 +31,7 @@ public:
 
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;
+    Zvonek zvonek;
 
     // Dvojkar::Obrazovka
     void smažPlochu() override;
