@@ -313,7 +313,13 @@ def vnořený(program, adresář, knihovna):
         křížek = [(x, y) for x, y in tmavé if x > pravý - 12]
         x = sum(x for x, _ in křížek) // len(křížek)
         y = sum(y for _, y in křížek) // len(křížek)
-        obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
+        # The pointer first enters the window and hovers over the box, as a
+        # hand would bring it there, then clicks.
+        obrazovka.spusť("xdotool", "mousemove", "--sync", str(x - 6), str(y + 4))
+        time.sleep(0.2)
+        obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y))
+        time.sleep(0.3)
+        obrazovka.spusť("xdotool", "click", "1")
         try:
             kód = hra.proces.wait(timeout=ČEKÁNÍ)
         except subprocess.TimeoutExpired:
