@@ -2,7 +2,7 @@
 """The real dvojkar binary under a reparenting window manager (Openbox).
 
 Starts a private Xvfb and an Openbox of its own on it, then runs the game
-three times:
+twice, and once more after Openbox has gone:
 
   1. The window keeps its 422 x 217 client area, its size hints pin it there
      and a resize request leaves it so; the board has the keyboard focus at
@@ -15,11 +15,15 @@ three times:
      transient of the main window with no position of its own, placed by the
      window manager and holding the focus; while it is open the main window
      takes no keys or clicks and its close box does nothing, and Esc does
-     nothing in it. Enter closes it and the next deal follows. A second whole
+     nothing in it. Enter closes it, the next deal follows and the board has
+     the keyboard focus again. A second whole
      game is played with clicks; its evaluation is closed by its close box,
      the next deal follows, and the main window's close box ends the program
      with exit status 0. The history file holds the two games.
   2. Esc ends the program with exit status 0.
+  3. With no window manager, a whole game with keys: the evaluation is again
+     a transient with no position of its own, takes the focus and is modal;
+     Enter closes it and the board has the keyboard focus again.
 
 Close boxes are pressed the way a taskbar does it: a _NET_CLOSE_WINDOW
 request to the window manager, which then asks the window to close (needs
@@ -306,9 +310,9 @@ def počkej_na_rozdání(hra, co):
                         + zkontroluj_zprávu(o, {BARVA_OKNA}))
 
 
-def zkontroluj_vyhodnocení(hra):
-    """The open evaluation: placed by the window manager, modal, Esc-proof.
-    Returns its window."""
+def zkontroluj_vyhodnocení(hra, správce=True):
+    """The open evaluation: placed by the window manager (or, with none, the
+    X server), modal, Esc-proof. Returns its window."""
     dialog = hra.najdi("^Vyhodnocen")
     tranzient = hra.vlastnost(dialog, "WM_TRANSIENT_FOR")
     if int(tranzient.split()[-1], 16) != int(hra.okno):
@@ -317,27 +321,34 @@ def zkontroluj_vyhodnocení(hra):
     if "specified location" in rady:
         raise Selhání(f"the evaluation asks for a position of its own:\n{rady}")
     x, y, š, v = hra.geometrie(dialog)
-    print(f"ok: the evaluation ({š} x {v}) is a transient placed by the window manager, "
-          f"at {x}, {y}")
+    print(f"ok: the evaluation ({š} x {v}) is a transient with no position of its own, "
+          f"placed at {x}, {y}")
     počkej("the evaluation has the keyboard focus",
            lambda: hra.obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
 
+    # Side by side, so that the board shows while the evaluation is open.
+    hra.obrazovka.spusť("xdotool", "windowmove", "--sync", dialog, "0", "0")
+    hra.obrazovka.spusť("xdotool", "windowmove", "--sync", hra.okno, str(640 - OKNO_Š - 2),
+                        str(480 - OKNO_V - 2))
+    x, y, š, v = hra.geometrie(dialog)
+    hra.x, hra.y = hra.geometrie(hra.okno)[:2]
+    if x + š + 2 > hra.x and y + v + 2 > hra.y:
+        raise Selhání(f"the evaluation at {x}, {y} still covers the main window at "
+                      f"{hra.x}, {hra.y}")
+    time.sleep(KLID)
     před = hra.pohled()
     deska = [před.buňka(a, b) for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)]
-    # Esc in the evaluation, then a click on the main window's Nová hra button
-    # (where the evaluation does not cover it) and keys after it: none of it
-    # may reach the game or close the evaluation.
+    zvonění = hra.zvonění()
+    # Esc in the evaluation; clicks on the main window's board (a card that is
+    # up would beep) and on its Nová hra button; keys after them; the main
+    # window's close box: none of it may reach the game or close the evaluation.
     hra.klávesy("Escape")
-    levý, horní, pravý, dolní = (int(n) for n in hra.vlastnost(
-        dialog, "_NET_FRAME_EXTENTS").split("=")[1].split(","))
-    místa = [(hra.x + bx, hra.y + 156) for bx in range(10, 96, 4)
-             if not (x - levý <= hra.x + bx < x + š + pravý and y - horní <= hra.y + 156 < y + v + dolní)]
-    if not místa:
-        raise Selhání("the evaluation covers the whole of the Nová hra button")
-    hra.obrazovka.spusť("xdotool", "mousemove", "--sync", str(místa[0][0]), str(místa[0][1]),
+    hra.klik(0, 0)
+    hra.obrazovka.spusť("xdotool", "mousemove", "--sync", str(hra.x + 50), str(hra.y + 156),
                         "click", "1")
     hra.klávesy("Prior", "Home", "Right")
-    hra.zavři(hra.okno)
+    if správce:
+        hra.zavři(hra.okno)
     time.sleep(KLID)
     if hra.okna("^Vyhodnocen") != [dialog]:
         raise Selhání("the evaluation closed on Esc, a click or keys on the main window, "
@@ -345,10 +356,33 @@ def zkontroluj_vyhodnocení(hra):
     po = hra.pohled()
     if [po.buňka(a, b) for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)] != deska:
         raise Selhání("the board changed while the evaluation was open")
+    if hra.zvonění() != zvonění:
+        raise Selhání("a click on the board beeped while the evaluation was open")
     # The focus may have gone to the main window with the click; give it back.
-    hra.obrazovka.spusť("xdotool", "windowactivate", "--sync", dialog)
-    print("ok: the evaluation is modal; Esc, the main window and its close box do nothing")
+    hra.obrazovka.spusť("xdotool", "windowactivate" if správce else "windowfocus", "--sync",
+                        dialog)
+    print("ok: the evaluation is modal; Esc, the main window "
+          + ("and its close box" if správce else "(there is no close box)") + " do nothing")
     return dialog
+
+
+def dohraj_klávesami(hra, hráč, správce):
+    """Plays the game on with keys to its end, checks the evaluation, closes it
+    with Enter and checks the next deal has the keyboard focus on its board."""
+    hráč.hraj()
+    a, b = hráč.poslední_pár()
+    hráč.otoč(a, False)
+    hra.klávesy(*cesta(hra.kurzor, b), "Return")
+    zkontroluj_vyhodnocení(hra, správce)
+    print(f"ok: a whole game with keys in {hráč.tahů + 1} turns")
+    hra.klávesy("Return")
+    počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
+    počkej_na_rozdání(hra, "the next deal follows the evaluation closed by Enter")
+    hra.klávesy("Right")
+    hra.kurzor = (0, 1)
+    hra.počkej_na_obraz("Right after the evaluation moves the highlight",
+                        lambda o: zkontroluj_desku(o, {(0, 1): (PURPUROVÁ, AZUROVÁ)}))
+    print("ok: the board has the keyboard focus again")
 
 
 def první_běh(obrazovka, program, adresář, knihovna):
@@ -391,15 +425,7 @@ def první_běh(obrazovka, program, adresář, knihovna):
             raise Selhání(f"the sound library was asked for {hra.zvonění()}")
         print("ok: a card already up rings the bell, once each time")
 
-        hráč.hraj()
-        a, b = hráč.poslední_pár()
-        hráč.otoč(a, False)
-        hra.klávesy(*cesta(hra.kurzor, b), "Return")
-        dialog = zkontroluj_vyhodnocení(hra)
-        print(f"ok: a whole game with keys in {hráč.tahů + 1} turns")
-        hra.klávesy("Return")
-        počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
-        počkej_na_rozdání(hra, "the next deal follows the evaluation closed by Enter")
+        dohraj_klávesami(hra, hráč, správce=True)
 
         # Game 2, with clicks; its evaluation closed by its close box.
         hráč = Hráč(hra, myší=True)
@@ -435,6 +461,20 @@ def druhý_běh(obrazovka, program, adresář, knihovna):
         zastav(hra.proces, signal.SIGKILL)
 
 
+def bez_správce(obrazovka, program, adresář, knihovna):
+    """No window manager at all: the evaluation keeps its modality and focus."""
+    hra = Hra(obrazovka, program, adresář, knihovna)
+    try:
+        # Nobody else gives the window the focus here.
+        obrazovka.spusť("xdotool", "windowfocus", "--sync", hra.okno)
+        počkej_na_rozdání(hra, "the board is dealt")
+        dohraj_klávesami(hra, Hráč(hra, myší=False), správce=False)
+        hra.klávesy("Escape")
+        hra.konec("Esc with no window manager")
+    finally:
+        zastav(hra.proces, signal.SIGKILL)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -449,6 +489,10 @@ def main():
             for běh in (první_běh, druhý_běh):
                 with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
                     běh(obrazovka, program, pracovní, knihovna)
+            zastav(openbox)
+            print("-- with no window manager")
+            with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
+                bez_správce(obrazovka, program, pracovní, knihovna)
     except (Selhání, subprocess.SubprocessError, OSError) as e:
         print(f"FAIL: {e}", file=sys.stderr)
         if obrazovka is not None and obrazovka.poslední:
