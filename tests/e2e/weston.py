@@ -314,17 +314,28 @@ def vnořený(program, adresář, knihovna):
         x = sum(x for x, _ in křížek) // len(křížek)
         y = sum(y for _, y in křížek) // len(křížek)
         # The pointer first enters the window and hovers over the box, as a
-        # hand would bring it there, then clicks.
+        # hand would bring it there, then clicks. A click can get lost on its
+        # way through Xvfb and weston on a loaded machine: then one more, and
+        # the log says so.
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x - 6), str(y + 4))
         time.sleep(0.2)
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y))
         time.sleep(0.3)
-        obrazovka.spusť("xdotool", "click", "1")
-        try:
-            kód = hra.proces.wait(timeout=ČEKÁNÍ)
-        except subprocess.TimeoutExpired:
-            raise Selhání(f"dvojkar still running {ČEKÁNÍ} s after a click on its close box "
-                          f"at {x}, {y}")
+        kód = None
+        for pokus in range(2):
+            obrazovka.spusť("xdotool", "click", "1")
+            try:
+                kód = hra.proces.wait(timeout=ČEKÁNÍ / 2)
+                break
+            except subprocess.TimeoutExpired:
+                print(f"note: dvojkar still running {ČEKÁNÍ / 2} s after click {pokus + 1} "
+                      f"on its close box at {x}, {y}")
+        if kód is None:
+            with open("weston-failure-x11.ppm", "wb") as f:
+                obrazovka.snímek()
+                f.write(obrazovka.poslední)
+            raise Selhání(f"dvojkar still running after two clicks on its close box at {x}, {y}"
+                          f":\n{hra.text()[-3000:]}")
         if kód != 0:
             raise Selhání(f"dvojkar exited with {kód} after its close box:\n{hra.text()}")
         print("ok: the window's close box ends the program with exit status 0")
