@@ -69,7 +69,10 @@ void Vyhodnocení::keyPressEvent(QKeyEvent* event) {
 }
 
 void Vyhodnocení::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    // Not QDialog's: it would move the window over the main one, which the
+    // window system takes for a position the user chose. As a transient of
+    // the main window it is placed where the platform places dialogs.
+    QWidget::showEvent(event);
     if (!chybaHistorie.isEmpty() && !upozornění)
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }

@@ -299,7 +299,7 @@ void Okno::povolVolič(bool povolen) {
 
 void Okno::pípni() {
     ++pípnutí;
-    QApplication::beep();
+    zvonek.zazvoň();
     // Only a face-up card beeps, and the cursor is on it.
     věty << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "hra.h"
+#include "zvonek.h"
 
 class QLabel;
 class QPushButton;
@@ -34,6 +35,7 @@ public:
 
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;
+    Zvonek zvonek;
 
     // Dvojkar::Obrazovka
     void smažPlochu() override;

@@ -67,7 +67,10 @@ fi
 # -- control fields
 pole() { dpkg-deb -f "$deb" "$1"; }
 [ "$(pole Section)" = games ] || chyba "Section is '$(pole Section)'"
-[ "$(pole Recommends)" = qt6-wayland ] || chyba "Recommends is '$(pole Recommends)'"
+# The beep loads libcanberra when it first rings and plays the sound theme's
+# bell; without them it rings the X bell, so they are recommended, not needed.
+[ "$(pole Recommends)" = "qt6-wayland, libcanberra0, sound-theme-freedesktop" ] ||
+    chyba "Recommends is '$(pole Recommends)'"
 zavislosti=$(pole Depends)
 for p in fonts-liberation2 fonts-urw-base35 libqt6widgets6 libqt6gui6; do
     grep -qE "(^|, )$p( |,|$)" <<<"$zavislosti" || chyba "Depends lacks $p: $zavislosti"

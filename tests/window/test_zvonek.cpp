@@ -1,0 +1,137 @@
+// The beep: the desktop's "bell" event through the sound library, loaded only
+// at the first beep, and the window system's bell whenever the sound system
+// cannot play it or is still busy. The sound library here is the stand-in of
+// tests/support/falesna_canberra.cpp, found on LD_LIBRARY_PATH as the game
+// finds the real one; each test runs in a process of its own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <chrono>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "pomoc_okna.h"
+#include "zvonek.h"
+
+namespace {
+
+// The stand-in's own functions, once the game has loaded it.
+struct Knihovna {
+    void* k = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_NOLOAD);
+
+    int přehráno(std::string* poslední = nullptr) const {
+        using F = int (*)(char*, int);
+        char text[256] = "";
+        const int n = reinterpret_cast<F>(dlsym(k, "falesna_canberra_prehrano"))(text, 256);
+        if (poslední) *poslední = text;
+        return n;
+    }
+    bool otevírá() const {
+        return reinterpret_cast<int (*)()>(dlsym(k, "falesna_canberra_otevira"))() != 0;
+    }
+    void uvolni() const { reinterpret_cast<void (*)()>(dlsym(k, "falesna_canberra_uvolni"))(); }
+};
+
+// Waits, handling events, until `podmínka` holds; false after 10 s.
+bool počkej(const std::function<bool()>& podmínka) {
+    const auto konec = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!podmínka()) {
+        if (std::chrono::steady_clock::now() > konec) return false;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+struct Zvonění : ::testing::Test {
+    static void režim(const char* r) { setenv("FALESNA_CANBERRA", r, 1); }
+    // The library as the bell's thread loads it, a moment after the beep.
+    static bool načtena() {
+        return počkej([] { return Knihovna().k != nullptr; }) &&
+               dlsym(Knihovna().k, "falesna_canberra_prehrano") != nullptr;
+    }
+};
+
+TEST_F(Zvonění, SoundLibraryLoadsAtTheFirstBeepAndPlaysTheBell) {
+    režim("hraje");
+    Zvonek z;
+    ASSERT_EQ(dlopen("libcanberra.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr)
+        << "the sound library is loaded before any beep";
+    z.zazvoň();
+    ASSERT_TRUE(načtena()) << "the first beep did not load the stand-in sound library";
+    Knihovna k;
+    std::string událost;
+    ASSERT_TRUE(počkej([&] { return k.přehráno(&událost) == 1; }));
+    EXPECT_EQ(událost, "bell cz.dvojkar.Dvojkar");
+    // Once the first has played, the next beep is the bell again, not the
+    // window system's.
+    z.zazvoň();
+    ASSERT_TRUE(počkej([&] { return k.přehráno() == 2; }));
+    EXPECT_EQ(z.zvonkůSystému, 0);
+}
+
+// Without a sound system, or without a sound for the event, every beep rings
+// the window system's bell, the first one too.
+TEST_F(Zvonění, WithoutSoundEveryBeepRingsTheWindowSystemBell) {
+    for (const char* r : {"nedostupna", "bez_zvuku"}) {
+        SCOPED_TRACE(r);
+        režim(r);
+        Zvonek z;
+        for (int i = 1; i <= 3; ++i) {
+            z.zazvoň();
+            ASSERT_TRUE(počkej([&] { return z.zvonkůSystému == i; }))
+                << "beep " << i << " rang " << z.zvonkůSystému << " bells";
+        }
+        ASSERT_TRUE(načtena());
+        EXPECT_EQ(Knihovna().přehráno(), 0);
+    }
+}
+
+// A sound server that stops answering keeps the library's opening waiting for
+// good. The beep still returns, the game goes on, and beeps meanwhile ring the
+// window system's bell; the window goes away without waiting for the server.
+TEST_F(Zvonění, AStuckSoundServerNeitherBlocksNorSilencesTheGame) {
+    režim("vazne");
+    auto z = std::make_unique<Zvonek>();
+    z->zazvoň();
+    ASSERT_TRUE(načtena());
+    Knihovna k;
+    ASSERT_TRUE(počkej([&] { return k.otevírá(); }));
+    z->zazvoň();
+    EXPECT_EQ(z->zvonkůSystému, 1) << "a beep while the sound system hangs is not heard";
+    // Once the server answers, the first beep is played after all.
+    k.uvolni();
+    ASSERT_TRUE(počkej([&] { return k.přehráno() == 1; }));
+    z.reset();
+}
+
+TEST_F(Zvonění, AStuckSoundServerDoesNotHoldTheWindowAtExit) {
+    režim("vazne");
+    {
+        PevnéOkno t;
+        t.okno.zvonek.zazvoň();
+        ASSERT_TRUE(načtena());
+        ASSERT_TRUE(počkej([] { return Knihovna().otevírá(); }));
+    } // the window, and its bell, are destroyed here while the server hangs
+    Knihovna().uvolni();
+}
+
+// A face-up card beeps through the bell: Enter twice on the same card.
+TEST_F(Zvonění, AFaceUpCardPlaysTheBell) {
+    režim("hraje");
+    PevnéOkno t;
+    ASSERT_TRUE(t.ukaž());
+    QTest::keyClick(t.okno.windowHandle(), Qt::Key_Return);
+    QTest::keyClick(t.okno.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(t.okno.pípnutí, 1);
+    ASSERT_TRUE(načtena());
+    ASSERT_TRUE(počkej([] { return Knihovna().přehráno() == 1; }));
+}
+
+} // namespace
