@@ -1,6 +1,6 @@
 #include "plocha.h"
 
-#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "klavesy.h"
+#include "pisma.h"
 #include "pristupnost.h"
 
 using dvojkar::Barva;
@@ -34,28 +35,67 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // Courier bold at 15 pt (20 px at 96 dpi); fontconfig picks the closest
-    // monospace it has. Its line may be taller than a cell, so the glyphs are
-    // placed by their ink, and the size shrinks until every symbol fits.
-    písmo.setFamilies({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
-                       QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    písmo.setStyleHint(QFont::TypeWriter);
-    písmo.setBold(true);
-    for (int px = VÝŠKA_BUŇKY; px >= 8; --px) {
-        písmo.setPixelSize(px);
-        // Each glyph's own box, as tightBoundingRect gives it for the symbol
-        // alone, but without laying out a string per symbol and size (a
-        // millisecond each time, at start-up).
-        const QRawFont surové = QRawFont::fromFont(písmo);
+    // Courier bold at 15 pt (20 px at 96 dpi), or the first installed of the
+    // fonts that stand in for it. Its line may be taller than a cell, so the
+    // glyphs are placed by their ink, and the size is the largest that fits
+    // every symbol into a cell.
+    static const QStringList rodiny =
+        prvníNainstalovaná({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
+                            QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
+    QFont f;
+    f.setFamilies(rodiny);
+    f.setStyleHint(QFont::TypeWriter);
+    f.setBold(true);
+    f.setPixelSize(VÝŠKA_BUŇKY);
+    // The font is asked for once, at the full size. Smaller sizes are copies of
+    // that one face at another size (no font matching again), and the glyph
+    // boxes, which scale with the size, tell which one to try first.
+    písmo = QRawFont::fromFont(f);
+    const QString znaky = QString::fromLatin1(ZNAKY);
+    glyfy.fill(0);
+    {
+        const QList<quint32> indexy = písmo.glyphIndexesForString(znaky);
+        for (qsizetype i = 0; i < indexy.size() && i < znaky.size(); ++i)
+            glyfy[static_cast<unsigned char>(znaky[i].toLatin1())] = indexy[i];
+    }
+    // Each glyph's own box, as tightBoundingRect gives it for the symbol alone,
+    // but without laying out a string per symbol.
+    auto inkoustPři = [&](QRawFont& r, int px) {
+        if (r.pixelSize() != px) r.setPixelSize(px);
         QRectF inkoust;
-        for (const quint32 glyf : surové.glyphIndexesForString(QString::fromLatin1(ZNAKY)))
-            inkoust |= surové.boundingRect(glyf);
-        if (inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1) {
-            posunZnaku = QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
-                                 std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
-            break;
+        for (const QChar z : znaky)
+            inkoust |= r.boundingRect(glyfy[static_cast<unsigned char>(z.toLatin1())]);
+        return inkoust;
+    };
+    auto vejdeSe = [](const QRectF& inkoust) {
+        return inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1;
+    };
+    constexpr int NEJMENŠÍ = 8;
+    QRectF inkoust = inkoustPři(písmo, VÝŠKA_BUŇKY);
+    int px = VÝŠKA_BUŇKY;
+    if (!vejdeSe(inkoust)) {
+        // Hinting rounds the boxes outwards, so the size their scaling
+        // suggests is often one below the largest that fits: try the one above
+        // it first, then go up while the next one fits, or down until one does.
+        const qreal poměr =
+            std::min((ŠÍŘKA_BUŇKY - 1) / inkoust.width(), (VÝŠKA_BUŇKY - 1) / inkoust.height());
+        px = std::clamp(static_cast<int>(VÝŠKA_BUŇKY * poměr) + 1, NEJMENŠÍ, VÝŠKA_BUŇKY - 1);
+        inkoust = inkoustPři(písmo, px);
+        if (vejdeSe(inkoust)) {
+            while (px + 1 < VÝŠKA_BUŇKY) {
+                const QRectF větší = inkoustPři(písmo, px + 1);
+                if (!vejdeSe(větší)) break;
+                ++px;
+                inkoust = větší;
+            }
+        } else {
+            while (px > NEJMENŠÍ && !vejdeSe(inkoust)) inkoust = inkoustPři(písmo, --px);
         }
     }
+    if (písmo.pixelSize() != px) písmo.setPixelSize(px);
+    if (vejdeSe(inkoust))
+        posunZnaku = QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
+                             std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
     připravObraz(devicePixelRatioF());
 }
 
@@ -114,10 +154,21 @@ const QImage& Plocha::maska(char znak) {
         m.setDevicePixelRatio(dpr);
         m.fill(0);
         QPainter p(&m);
-        p.setFont(písmo);
         p.setPen(Qt::black);
         p.setClipRect(QRect(0, 0, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
-        p.drawText(posunZnaku, QString(QLatin1Char(znak)));
+        quint32& glyf = glyfy[static_cast<unsigned char>(znak)];
+        if (glyf == 0) {
+            // Not a symbol of the game; look it up in case one is ever printed.
+            const QList<quint32> indexy = písmo.glyphIndexesForString(QString(QLatin1Char(znak)));
+            if (!indexy.isEmpty()) glyf = indexy.front();
+        }
+        if (glyf != 0) {
+            QGlyphRun běh;
+            běh.setRawFont(písmo);
+            běh.setGlyphIndexes({glyf});
+            běh.setPositions({QPointF(0, 0)});
+            p.drawGlyphRun(posunZnaku, běh);
+        }
     }
     return m;
 }

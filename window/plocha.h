@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRawFont>
 #include <QWidget>
 
 #include <array>
@@ -56,9 +57,10 @@ private:
 
     QImage obrazPlochy;
     qreal dpr = 1.0;
-    QFont písmo;
-    QPointF posunZnaku;            // where a glyph's origin sits inside its cell
-    std::array<QImage, 256> masky; // glyph coverage per character, made on first use
+    QRawFont písmo;                 // the board's font at the size that fits a cell
+    std::array<quint32, 256> glyfy; // its glyph of each symbol, 0 for any other character
+    QPointF posunZnaku;             // where a glyph's origin sits inside its cell
+    std::array<QImage, 256> masky;  // glyph coverage per character, made on first use
     // The inked pixels of each mask, made with it.
     std::array<std::vector<BodZnaku>, 256> inkousty;
     // A glyph printed over one plain colour, and what its inked pixels became:
