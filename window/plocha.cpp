@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "klavesy.h"
 #include "pisma.h"
@@ -27,6 +28,10 @@ QRgb naRgb(Barva c) {
 
 // Every symbol a cell can show.
 const char ZNAKY[] = "?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// The same symbols in the order they are measured in: the widest and the
+// ones reaching lowest first, so a size that cannot fit shows it soon.
+const char POŘADÍ_MĚŘENÍ[] = "WMQJ?0123456789ABCDEFGHIKLNOPRSTUVXYZ";
+static_assert(sizeof POŘADÍ_MĚŘENÍ == sizeof ZNAKY);
 
 } // namespace
 
@@ -58,25 +63,31 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
         for (qsizetype i = 0; i < indexy.size() && i < znaky.size(); ++i)
             glyfy[static_cast<unsigned char>(znaky[i].toLatin1())] = indexy[i];
     }
-    // Each glyph's own box, as tightBoundingRect gives it for the symbol alone,
-    // but without laying out a string per symbol.
+    auto vejdeSe = [](const QRectF& inkoust) {
+        return inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1;
+    };
+    // The ink of all the symbols together, from each glyph's own box as
+    // tightBoundingRect gives it for the symbol alone, but without laying out
+    // a string per symbol. Measuring stops once the ink is too big for a cell
+    // (each glyph's box costs a hinted outline): what fits is always measured
+    // whole.
     auto inkoustPři = [&](QRawFont& r, int px) {
         if (r.pixelSize() != px) r.setPixelSize(px);
         QRectF inkoust;
-        for (const QChar z : znaky)
-            inkoust |= r.boundingRect(glyfy[static_cast<unsigned char>(z.toLatin1())]);
+        for (const char z : std::string_view(POŘADÍ_MĚŘENÍ)) {
+            inkoust |= r.boundingRect(glyfy[static_cast<unsigned char>(z)]);
+            if (!vejdeSe(inkoust)) break;
+        }
         return inkoust;
-    };
-    auto vejdeSe = [](const QRectF& inkoust) {
-        return inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1;
     };
     constexpr int NEJMENŠÍ = 8;
     QRectF inkoust = inkoustPři(písmo, VÝŠKA_BUŇKY);
     int px = VÝŠKA_BUŇKY;
     if (!vejdeSe(inkoust)) {
         // Hinting rounds the boxes outwards, so the size their scaling
-        // suggests is often one below the largest that fits: try the one above
-        // it first, then go up while the next one fits, or down until one does.
+        // suggests (from the ink measured so far) is often one below the
+        // largest that fits: try the one above it first, then go up while the
+        // next one fits, or down until one does.
         const qreal poměr =
             std::min((ŠÍŘKA_BUŇKY - 1) / inkoust.width(), (VÝŠKA_BUŇKY - 1) / inkoust.height());
         px = std::clamp(static_cast<int>(VÝŠKA_BUŇKY * poměr) + 1, NEJMENŠÍ, VÝŠKA_BUŇKY - 1);
