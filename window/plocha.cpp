@@ -35,6 +35,56 @@ static_assert(sizeof POŘADÍ_MĚŘENÍ == sizeof ZNAKY);
 
 } // namespace
 
+QPointF usaďPísmo(QRawFont& písmo) {
+    constexpr int NEJMENŠÍ = 8;
+    const int největší = static_cast<int>(písmo.pixelSize());
+    const QList<quint32> glyfy = písmo.glyphIndexesForString(QString::fromLatin1(POŘADÍ_MĚŘENÍ));
+    auto vejdeSe = [](const QRectF& inkoust) {
+        return inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1;
+    };
+    // The ink of all the symbols together, from each glyph's own box as
+    // tightBoundingRect gives it for the symbol alone, but without laying out
+    // a string per symbol. Measuring stops once the ink is too big for a cell
+    // (each glyph's box costs a hinted outline): what fits is always measured
+    // whole.
+    auto inkoustPři = [&](int px) {
+        if (písmo.pixelSize() != px) písmo.setPixelSize(px);
+        QRectF inkoust;
+        for (const quint32 glyf : glyfy) {
+            inkoust |= písmo.boundingRect(glyf);
+            if (!vejdeSe(inkoust)) break;
+        }
+        return inkoust;
+    };
+    int px = std::max(největší, NEJMENŠÍ);
+    QRectF inkoust = inkoustPři(px);
+    if (!vejdeSe(inkoust) && px > NEJMENŠÍ) {
+        // Hinting rounds the boxes outwards, so the size their scaling
+        // suggests (from the ink measured so far) is often one below the
+        // largest that fits: try the one above it first, then go up while the
+        // next one fits, or down until one does.
+        const int horní = px - 1;
+        const qreal poměr =
+            std::min((ŠÍŘKA_BUŇKY - 1) / inkoust.width(), (VÝŠKA_BUŇKY - 1) / inkoust.height());
+        px = std::clamp(static_cast<int>(px * poměr) + 1, NEJMENŠÍ, horní);
+        inkoust = inkoustPři(px);
+        if (vejdeSe(inkoust)) {
+            while (px < horní) {
+                const QRectF větší = inkoustPři(px + 1);
+                if (!vejdeSe(větší)) break;
+                ++px;
+                inkoust = větší;
+            }
+        } else {
+            while (px > NEJMENŠÍ && !vejdeSe(inkoust)) inkoust = inkoustPři(--px);
+        }
+    }
+    if (písmo.pixelSize() != px) písmo.setPixelSize(px);
+    if (!vejdeSe(inkoust)) return QPointF();
+    return QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
+                   std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
+}
+
 Plocha::Plocha(QWidget* parent) : QWidget(parent) {
     zaregistrujPřístupnost();
     setFocusPolicy(Qt::StrongFocus);
@@ -52,9 +102,8 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
     f.setStyleHint(QFont::TypeWriter);
     f.setBold(true);
     f.setPixelSize(VÝŠKA_BUŇKY);
-    // The font is asked for once, at the full size. Smaller sizes are copies of
-    // that one face at another size (no font matching again), and the glyph
-    // boxes, which scale with the size, tell which one to try first.
+    // The font is asked for once, at the full size; a smaller size is a copy
+    // of that one face at another size, with no font matching again.
     písmo = QRawFont::fromFont(f);
     const QString znaky = QString::fromLatin1(ZNAKY);
     glyfy.fill(0);
@@ -63,50 +112,7 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
         for (qsizetype i = 0; i < indexy.size() && i < znaky.size(); ++i)
             glyfy[static_cast<unsigned char>(znaky[i].toLatin1())] = indexy[i];
     }
-    auto vejdeSe = [](const QRectF& inkoust) {
-        return inkoust.width() <= ŠÍŘKA_BUŇKY - 1 && inkoust.height() <= VÝŠKA_BUŇKY - 1;
-    };
-    // The ink of all the symbols together, from each glyph's own box as
-    // tightBoundingRect gives it for the symbol alone, but without laying out
-    // a string per symbol. Measuring stops once the ink is too big for a cell
-    // (each glyph's box costs a hinted outline): what fits is always measured
-    // whole.
-    auto inkoustPři = [&](QRawFont& r, int px) {
-        if (r.pixelSize() != px) r.setPixelSize(px);
-        QRectF inkoust;
-        for (const char z : std::string_view(POŘADÍ_MĚŘENÍ)) {
-            inkoust |= r.boundingRect(glyfy[static_cast<unsigned char>(z)]);
-            if (!vejdeSe(inkoust)) break;
-        }
-        return inkoust;
-    };
-    constexpr int NEJMENŠÍ = 8;
-    QRectF inkoust = inkoustPři(písmo, VÝŠKA_BUŇKY);
-    int px = VÝŠKA_BUŇKY;
-    if (!vejdeSe(inkoust)) {
-        // Hinting rounds the boxes outwards, so the size their scaling
-        // suggests (from the ink measured so far) is often one below the
-        // largest that fits: try the one above it first, then go up while the
-        // next one fits, or down until one does.
-        const qreal poměr =
-            std::min((ŠÍŘKA_BUŇKY - 1) / inkoust.width(), (VÝŠKA_BUŇKY - 1) / inkoust.height());
-        px = std::clamp(static_cast<int>(VÝŠKA_BUŇKY * poměr) + 1, NEJMENŠÍ, VÝŠKA_BUŇKY - 1);
-        inkoust = inkoustPři(písmo, px);
-        if (vejdeSe(inkoust)) {
-            while (px + 1 < VÝŠKA_BUŇKY) {
-                const QRectF větší = inkoustPři(písmo, px + 1);
-                if (!vejdeSe(větší)) break;
-                ++px;
-                inkoust = větší;
-            }
-        } else {
-            while (px > NEJMENŠÍ && !vejdeSe(inkoust)) inkoust = inkoustPři(písmo, --px);
-        }
-    }
-    if (písmo.pixelSize() != px) písmo.setPixelSize(px);
-    if (vejdeSe(inkoust))
-        posunZnaku = QPointF(std::round((ŠÍŘKA_BUŇKY - inkoust.width()) / 2 - inkoust.left()),
-                             std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
+    posunZnaku = usaďPísmo(písmo);
     připravObraz(devicePixelRatioF());
 }
 
