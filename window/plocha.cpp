@@ -1,5 +1,6 @@
 #include "plocha.h"
 
+#include <QCoreApplication>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 #include "klavesy.h"
@@ -85,34 +87,61 @@ QPointF usaďPísmo(QRawFont& písmo) {
                    std::round((VÝŠKA_BUŇKY - inkoust.height()) / 2 - inkoust.top()));
 }
 
+namespace {
+
+// The board's font fitted to a cell, with its glyph of each symbol and where a
+// glyph goes in a cell: the same for every board, so made once and shared
+// (one font engine, one cache of rendered glyphs), and dropped with the
+// application so that no font engine outlives its font database.
+struct PísmoPlochy {
+    QRawFont písmo;
+    QPointF posun;
+    std::array<quint32, 256> glyfy{};
+};
+
+std::optional<PísmoPlochy>& uloženéPísmoPlochy() {
+    static std::optional<PísmoPlochy> písmo;
+    return písmo;
+}
+
+const PísmoPlochy& písmoPlochy() {
+    std::optional<PísmoPlochy>& uložené = uloženéPísmoPlochy();
+    if (uložené) return *uložené;
+    // Courier bold at 15 pt (20 px at 96 dpi), or the first installed of the
+    // fonts that stand in for it. Its line may be taller than a cell, so the
+    // glyphs are placed by their ink, and the size is the largest that fits
+    // every symbol into a cell.
+    QFont f;
+    f.setFamilies(
+        prvníNainstalovaná({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
+                            QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setBold(true);
+    f.setPixelSize(VÝŠKA_BUŇKY);
+    PísmoPlochy& p = uložené.emplace();
+    // The font is asked for once, at the full size; a smaller size is a copy
+    // of that one face at another size, with no font matching again.
+    p.písmo = QRawFont::fromFont(f);
+    const QString znaky = QString::fromLatin1(ZNAKY);
+    const QList<quint32> indexy = p.písmo.glyphIndexesForString(znaky);
+    for (qsizetype i = 0; i < indexy.size() && i < znaky.size(); ++i)
+        p.glyfy[static_cast<unsigned char>(znaky[i].toLatin1())] = indexy[i];
+    p.posun = usaďPísmo(p.písmo);
+    qAddPostRoutine([] { uloženéPísmoPlochy().reset(); });
+    return p;
+}
+
+} // namespace
+
 Plocha::Plocha(QWidget* parent) : QWidget(parent) {
     zaregistrujPřístupnost();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
 
-    // Courier bold at 15 pt (20 px at 96 dpi), or the first installed of the
-    // fonts that stand in for it. Its line may be taller than a cell, so the
-    // glyphs are placed by their ink, and the size is the largest that fits
-    // every symbol into a cell.
-    static const QStringList rodiny =
-        prvníNainstalovaná({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
-                            QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")});
-    QFont f;
-    f.setFamilies(rodiny);
-    f.setStyleHint(QFont::TypeWriter);
-    f.setBold(true);
-    f.setPixelSize(VÝŠKA_BUŇKY);
-    // The font is asked for once, at the full size; a smaller size is a copy
-    // of that one face at another size, with no font matching again.
-    písmo = QRawFont::fromFont(f);
-    const QString znaky = QString::fromLatin1(ZNAKY);
-    glyfy.fill(0);
-    {
-        const QList<quint32> indexy = písmo.glyphIndexesForString(znaky);
-        for (qsizetype i = 0; i < indexy.size() && i < znaky.size(); ++i)
-            glyfy[static_cast<unsigned char>(znaky[i].toLatin1())] = indexy[i];
-    }
-    posunZnaku = usaďPísmo(písmo);
+    const PísmoPlochy& p = písmoPlochy();
+    písmo = p.písmo;
+    glyfy = p.glyfy;
+    posunZnaku = p.posun;
     připravObraz(devicePixelRatioF());
 }
 
