@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QPixmap>
 
 #include <csignal>
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ikona.h"
 #include "okno.h"
 
 namespace {
@@ -60,13 +60,11 @@ int main(int argc, char* argv[]) {
     // icon is shared by the main window and the evaluation.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar"));
     QIcon ikona;
-    for (int strana : {16, 32, 64}) {
-        // Read as PNG outright: guessing the format would load every image
-        // format plugin installed, a few milliseconds and a few hundred KiB.
-        QImageReader čtečka(QStringLiteral(":/ikona/%1x%1/apps/cz.dvojkar.Dvojkar.png").arg(strana),
-                            "png");
-        čtečka.setAutoDetectImageFormat(false);
-        ikona.addPixmap(QPixmap::fromImage(čtečka.read()));
+    for (int i = 0; i < početObrazůIkony; ++i) {
+        // Pixels decoded at build time, used in place: no image is read here.
+        const ObrazIkony& o = obrazyIkony[i];
+        ikona.addPixmap(QPixmap::fromImage(
+            QImage(reinterpret_cast<const uchar*>(o.body), o.šířka, o.výška, o.formát)));
     }
     QApplication::setWindowIcon(ikona);
     Okno okno;

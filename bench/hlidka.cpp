@@ -3,7 +3,15 @@
 // frame flushed and the X server has caught up with everything sent so far,
 // the CLOCK_MONOTONIC time in nanoseconds goes down the pipe as one line.
 // Both programs under comparison are observed this same way, and neither
-// has to know about it.
+// has to know about it. With HLIDKA_EXIT set the program ends right after the
+// report, so a profiler run under it counts the start-up and nothing more.
+//
+// The shim is for the program alone, the one HLIDKA_PROGRAM names: as soon as
+// it is loaded there it takes itself and its variables out of the environment
+// and keeps the pipe from being inherited, so whatever the program starts (a
+// D-Bus helper, say) runs without it and is not counted or slowed down. In any
+// other process (a launcher such as valgrind's, on its way to the program) it
+// does nothing and leaves the environment to be passed on.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,12 +19,33 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
+
+int hlášeníFd = -1;
+bool skončit = false;
+
+// Runs when the dynamic loader maps the shim, before the program's main().
+__attribute__((constructor)) void odpojOdDětí() {
+    const char* program = std::getenv("HLIDKA_PROGRAM");
+    if (!program || std::strcmp(program, program_invocation_short_name) != 0) return;
+    if (const char* fd = std::getenv("HLIDKA_FD")) {
+        hlášeníFd = std::atoi(fd);
+        fcntl(hlášeníFd, F_SETFD, FD_CLOEXEC);
+    }
+    skončit = std::getenv("HLIDKA_EXIT") != nullptr;
+    unsetenv("HLIDKA_PROGRAM");
+    unsetenv("HLIDKA_FD");
+    unsetenv("HLIDKA_EXIT");
+    unsetenv("LD_PRELOAD");
+}
 
 class Hlídka : public QObject {
 public:
@@ -46,6 +75,7 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &t);
         dprintf(fd, "%lld\n", static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec);
         close(fd);
+        if (skončit) std::_Exit(0);
         qApp->removeEventFilter(this);
     }
 
@@ -54,9 +84,8 @@ private:
 };
 
 void spusťHlídku() {
-    const char* fd = std::getenv("HLIDKA_FD");
-    if (!fd || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
-    qApp->installEventFilter(new Hlídka(std::atoi(fd)));
+    if (hlášeníFd < 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    qApp->installEventFilter(new Hlídka(hlášeníFd));
 }
 
 } // namespace

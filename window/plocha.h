@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRawFont>
 #include <QWidget>
 
 #include <array>
@@ -12,6 +13,12 @@
 #include <vector>
 
 #include "hra.h"
+
+// Fits the board's font to a cell: sets it to the largest pixel size from its
+// own down to 8 at which the ink of every symbol fits into a cell with a pixel
+// to spare, and returns where a glyph's origin goes in the cell to centre that
+// ink (the cell's corner if no size fits).
+QPointF usaďPísmo(QRawFont& písmo);
 
 class Plocha : public QWidget {
 public:
@@ -56,9 +63,10 @@ private:
 
     QImage obrazPlochy;
     qreal dpr = 1.0;
-    QFont písmo;
-    QPointF posunZnaku;            // where a glyph's origin sits inside its cell
-    std::array<QImage, 256> masky; // glyph coverage per character, made on first use
+    QRawFont písmo;                 // the board's font at the size that fits a cell
+    std::array<quint32, 256> glyfy; // its glyph of each symbol, 0 for any other character
+    QPointF posunZnaku;             // where a glyph's origin sits inside its cell
+    std::array<QImage, 256> masky;  // glyph coverage per character, made on first use
     // The inked pixels of each mask, made with it.
     std::array<std::vector<BodZnaku>, 256> inkousty;
     // A glyph printed over one plain colour, and what its inked pixels became:
