@@ -328,9 +328,10 @@ def vnořený(program, adresář, knihovna):
         x = sum(x for x, _ in křížek) // len(křížek)
         y = sum(y for _, y in křížek) // len(křížek)
         # The pointer first enters the window and hovers over the box, as a
-        # hand would bring it there, then clicks. A click can get lost on its
-        # way through Xvfb and weston on a loaded machine: then one more, and
-        # the log says so.
+        # hand would bring it there, then clicks. With the game still running,
+        # the screen tells a click that missed (the window is there: one more,
+        # and the log says so) from a program that closed its window and did
+        # not end.
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x - 6), str(y + 4))
         time.sleep(0.2)
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -342,6 +343,15 @@ def vnořený(program, adresář, knihovna):
                 kód = hra.proces.wait(timeout=ČEKÁNÍ / 2)
                 break
             except subprocess.TimeoutExpired:
+                obrazovka.snímek()
+                try:
+                    najdi_desku(Snímek(obrazovka.poslední), 1)
+                except Selhání:
+                    with open("weston-failure-x11.ppm", "wb") as f:
+                        f.write(obrazovka.poslední)
+                    raise Selhání(f"dvojkar closed its window on click {pokus + 1} on its close "
+                                  f"box at {x}, {y} but was still running {ČEKÁNÍ / 2} s later:\n"
+                                  + hra.text()[-3000:])
                 print(f"note: dvojkar still running {ČEKÁNÍ / 2} s after click {pokus + 1} "
                       f"on its close box at {x}, {y}")
         if kód is None:
