@@ -253,14 +253,20 @@ def vnořený(program, adresář, knihovna):
     obrazovka = Obrazovka(displej)
     weston = hra = None
     try:
-        weston = Weston(adresář, ["--backend=x11-backend.so", "--width=640", "--height=480"],
+        # weston's X11 backend takes the pointer's position from X only when
+        # the pointer enters its window, and after that adds up the motions.
+        # An entry before weston's first repaint gives it no position at all
+        # (it maps the point through its output's transformation, which is not
+        # set up yet, and gets NaN), and its pointer then stays off by wherever
+        # the first motion went: a click lands somewhere else. So its window
+        # leaves a strip of the screen free at the bottom, the pointer waits
+        # there while weston starts and comes in only once weston has drawn.
+        obrazovka.spusť("xdotool", "mousemove", "--sync", "5", "470")
+        weston = Weston(adresář, ["--backend=x11-backend.so", "--width=640", "--height=460"],
                         displej)
         zvuky = os.path.join(adresář, "zvuky.txt")
         hra = Hra(weston, program, adresář, LD_LIBRARY_PATH=knihovna,
                   FALESNA_CANBERRA_ZAPIS=zvuky)
-        # Xvfb's keyboard follows its pointer: over weston's window, which
-        # gives the keys to whichever of its clients has the focus.
-        obrazovka.spusť("xdotool", "mousemove", "--sync", "5", "470")
         stav = {}
 
         def obraz(kontrola):
@@ -282,6 +288,10 @@ def vnořený(program, adresář, knihovna):
         try:
             počkej("the board drawn", obraz(lambda o, p: zkontroluj_desku(
                 o, 1, p, {(0, 0): (PURPUROVÁ, AZUROVÁ)})))
+            # Into weston's window, over its background. Xvfb's keyboard
+            # follows its pointer: weston gives the keys to whichever of its
+            # clients has the focus.
+            obrazovka.spusť("xdotool", "mousemove", "--sync", "5", "450")
             obrazovka.spusť("xdotool", "key", "Right")
             počkej("Right moves the highlight", obraz(lambda o, p: zkontroluj_desku(
                 o, 1, p, {(0, 1): (PURPUROVÁ, AZUROVÁ)})))
@@ -318,9 +328,10 @@ def vnořený(program, adresář, knihovna):
         x = sum(x for x, _ in křížek) // len(křížek)
         y = sum(y for _, y in křížek) // len(křížek)
         # The pointer first enters the window and hovers over the box, as a
-        # hand would bring it there, then clicks. A click can get lost on its
-        # way through Xvfb and weston on a loaded machine: then one more, and
-        # the log says so.
+        # hand would bring it there, then clicks. With the game still running,
+        # the screen tells a click that missed (the window is there: one more,
+        # and the log says so) from a program that closed its window and did
+        # not end.
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x - 6), str(y + 4))
         time.sleep(0.2)
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y))
@@ -332,6 +343,15 @@ def vnořený(program, adresář, knihovna):
                 kód = hra.proces.wait(timeout=ČEKÁNÍ / 2)
                 break
             except subprocess.TimeoutExpired:
+                obrazovka.snímek()
+                try:
+                    najdi_desku(Snímek(obrazovka.poslední), 1)
+                except Selhání:
+                    with open("weston-failure-x11.ppm", "wb") as f:
+                        f.write(obrazovka.poslední)
+                    raise Selhání(f"dvojkar closed its window on click {pokus + 1} on its close "
+                                  f"box at {x}, {y} but was still running {ČEKÁNÍ / 2} s later:\n"
+                                  + hra.text()[-3000:])
                 print(f"note: dvojkar still running {ČEKÁNÍ / 2} s after click {pokus + 1} "
                       f"on its close box at {x}, {y}")
         if kód is None:
