@@ -13,5 +13,5 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ikonaHry());
     Okno okno;
     okno.show();
-    return QApplication::exec();
+    return konec(QApplication::exec());
 }

@@ -60,6 +60,14 @@ void dokončiStart() {
     zadržené.clear();
 }
 
+int konec(int stav) {
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(stav);
+    }
+    return stav;
+}
+
 QIcon ikonaHry() {
     QIcon ikona;
     for (int i = 0; i < početObrazůIkony; ++i) {

@@ -99,10 +99,6 @@ class Hra:
         env = weston.klient()
         env.pop("DISPLAY", None)  # Wayland only, no way back to X11
         env.update(QT_QPA_PLATFORM="wayland", **prostředí)
-        if "ASAN_OPTIONS" in env:
-            # Whole stacks for leaks at exit, so that the suppressions of
-            # tools/lsan.supp can tell the Wayland libraries' own from ours.
-            env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
         with open(self.výstup, "wb") as výstup:
             self.proces = subprocess.Popen([program], cwd=adresář, env=env,
                                            stdin=subprocess.DEVNULL, stdout=výstup,
