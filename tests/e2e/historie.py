@@ -31,7 +31,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import smoke  # noqa: E402
 from smoke import (AZUROVÁ, ČERVENÁ, MODRÁ, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, Hra, Obrazovka, Okno,
-                   Selhání, spusť_xvfb, zastav, zkontroluj_desku)  # noqa: E402
+                   SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání, spusť_xvfb, zastav,
+                   zkontroluj_desku)  # noqa: E402
 
 SOUBOR = "Dvojkar.historie.txt"
 ČEKÁNÍ_NA_KARTY = 10.0
@@ -347,13 +348,8 @@ def main():
         with tempfile.TemporaryDirectory(prefix="dvojkar-historie-") as adresář:
             print("== bez_serveru")
             bez_serveru(program, adresář)
-    except (Selhání, subprocess.SubprocessError, OSError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        if obrazovka is not None and obrazovka.poslední:
-            with open("historie-failure.ppm", "wb") as f:
-                f.write(obrazovka.poslední)
-            print(f"last screenshot: {os.path.abspath('historie-failure.ppm')}", file=sys.stderr)
-        return 1
+    except SELHÁNÍ_BĚHU as e:
+        return ohlaš_selhání(e, obrazovka, "historie")
     finally:
         zastav(xvfb)
     return 0

@@ -42,8 +42,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from smoke import (  # noqa: E402
     AZUROVÁ, ČERVENÁ, MODRÁ, OKNO_Š, OKNO_V, PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ,
-    ŠÍŘKA, VÝŠKA, ŽLUTÁ, Obrazovka, Okno, Selhání, _zemři_s_rodičem, spusť_xvfb, zastav,
-    zkontroluj_desku, zkontroluj_zprávu)
+    SELHÁNÍ_BĚHU, ŠÍŘKA, VÝŠKA, ŽLUTÁ, Obrazovka, Okno, Selhání, _zemři_s_rodičem, ohlaš_selhání,
+    spusť_xvfb, zastav, zkontroluj_desku, zkontroluj_zprávu)
 
 ČEKÁNÍ = 20.0  # seconds for anything to appear; generous for a sanitizer build
 KLID = 0.7  # seconds given to something that must not happen
@@ -493,13 +493,8 @@ def main():
             print("-- with no window manager")
             with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
                 bez_správce(obrazovka, program, pracovní, knihovna)
-    except (Selhání, subprocess.SubprocessError, OSError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        if obrazovka is not None and obrazovka.poslední:
-            with open("openbox-failure.ppm", "wb") as f:
-                f.write(obrazovka.poslední)
-            print(f"last screenshot: {os.path.abspath('openbox-failure.ppm')}", file=sys.stderr)
-        return 1
+    except SELHÁNÍ_BĚHU as e:
+        return ohlaš_selhání(e, obrazovka, "openbox")
     finally:
         zastav(openbox)
         zastav(xvfb)

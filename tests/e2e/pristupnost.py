@@ -41,7 +41,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import Selhání, _zemři_s_rodičem, spusť_xvfb, zastav  # noqa: E402
+from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,  # noqa: E402
+                   zastav)
 
 ŘÁDKŮ, SLOUPCŮ = 6, 12
 HRÁČŮ = 3
@@ -875,9 +876,8 @@ def main():
     try:
         with tempfile.TemporaryDirectory(prefix="dvojkar-a11y-") as adresář:
             hraj(program, adresář)
-    except (Selhání, subprocess.SubprocessError, OSError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        return 1
+    except SELHÁNÍ_BĚHU as e:
+        return ohlaš_selhání(e)
     return 0
 
 

@@ -356,6 +356,23 @@ def hraj(obrazovka, program, adresář):
         zastav(hra.proces, signal.SIGKILL)
 
 
+# What ends a run as a failure rather than a crash of the script.
+SELHÁNÍ_BĚHU = (Selhání, subprocess.SubprocessError, OSError)
+
+
+def ohlaš_selhání(chyba, obrazovka=None, název=None):
+    """Reports a failed run on standard error, leaving the screen's last
+    screenshot, if there is one, as NAME-failure.ppm in the current directory.
+    Returns the exit status of a failed run."""
+    print(f"FAIL: {chyba}", file=sys.stderr)
+    if název and obrazovka is not None and obrazovka.poslední:
+        soubor = f"{název}-failure.ppm"
+        with open(soubor, "wb") as f:
+            f.write(obrazovka.poslední)
+        print(f"last screenshot: {os.path.abspath(soubor)}", file=sys.stderr)
+    return 1
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -367,13 +384,8 @@ def main():
         obrazovka = Obrazovka(displej)
         with tempfile.TemporaryDirectory(prefix="dvojkar-e2e-") as adresář:
             hraj(obrazovka, program, adresář)
-    except (Selhání, subprocess.SubprocessError, OSError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        if obrazovka is not None and obrazovka.poslední:
-            with open("smoke-failure.ppm", "wb") as f:
-                f.write(obrazovka.poslední)
-            print(f"last screenshot: {os.path.abspath('smoke-failure.ppm')}", file=sys.stderr)
-        return 1
+    except SELHÁNÍ_BĚHU as e:
+        return ohlaš_selhání(e, obrazovka, "smoke")
     finally:
         zastav(xvfb)
     return 0

@@ -32,7 +32,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from smoke import (  # noqa: E402
     AZUROVÁ, MODRÁ, PLOCHA_Š, PLOCHA_V, PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŠÍŘKA,
-    VÝŠKA, ŽLUTÁ, Obrazovka, Selhání, _zemři_s_rodičem, spusť_xvfb, zastav, čti_ppm)
+    SELHÁNÍ_BĚHU, VÝŠKA, ŽLUTÁ, Obrazovka, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,
+    zastav, čti_ppm)
 
 ČEKÁNÍ = 20.0  # seconds for anything to appear; generous for a sanitizer build
 OKNO_Š, OKNO_V = 422, 217
@@ -378,9 +379,8 @@ def main():
                 headless(program, adresář, s)
         with tempfile.TemporaryDirectory(prefix="dvojkar-weston-") as adresář:
             vnořený(program, adresář, knihovna)
-    except (Selhání, subprocess.SubprocessError, OSError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        return 1
+    except SELHÁNÍ_BĚHU as e:
+        return ohlaš_selhání(e)
     return 0
 
 

@@ -12,7 +12,6 @@ Usage: spusteni.py UNPACKED_ROOT
 
 import os
 import signal
-import subprocess
 import sys
 import tempfile
 
@@ -65,9 +64,8 @@ def main():
         obrazovka = smoke.Obrazovka(displej)
         with tempfile.TemporaryDirectory(prefix="dvojkar-deb-") as adresář:
             hraj(obrazovka, program, adresář)
-    except (smoke.Selhání, OSError, subprocess.SubprocessError) as e:
-        print(f"FAIL: {e}", file=sys.stderr)
-        return 1
+    except smoke.SELHÁNÍ_BĚHU as e:
+        return smoke.ohlaš_selhání(e)
     finally:
         smoke.zastav(xvfb)
     return 0
