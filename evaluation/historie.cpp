@@ -64,6 +64,7 @@ ZápisHistorie selhání(const QString& vzor, const QString& soubor, int číslo
 bool vWindows1250(const QString& text) {
     QStringEncoder kodér("windows-1250");
     if (!kodér.isValid()) return false;
+    // encode() converts only when its result becomes a QByteArray.
     const QByteArray bajty = kodér.encode(text);
     return !kodér.hasError();
 }
@@ -141,12 +142,17 @@ int otevři(const QByteArray& cesta, int režim) {
     return fd;
 }
 
+// At exactly midnight the date line holds the date alone.
+bool oPůlnoci(const QTime& čas) {
+    return čas.hour() == 0 && čas.minute() == 0 && čas.second() == 0;
+}
+
 } // namespace
 
 QString řádekData(const QDateTime& kdy, const QLocale& místní) {
     QString text = místní.toString(kdy.date(), QLocale::ShortFormat);
     const QTime čas = kdy.time();
-    if (čas.hour() != 0 || čas.minute() != 0 || čas.second() != 0) {
+    if (!oPůlnoci(čas)) {
         text += QLatin1Char(' ');
         text += místní.toString(čas, QLocale::ShortFormat);
     }
@@ -162,9 +168,7 @@ QString datumHistorie(const QDateTime& kdy, const QLocale& místní) {
         return text;
     const QLocale c = QLocale::c();
     QString číselně = c.toString(kdy.date(), QStringLiteral("yyyy-MM-dd"));
-    const QTime čas = kdy.time();
-    if (čas.hour() != 0 || čas.minute() != 0 || čas.second() != 0)
-        číselně += c.toString(čas, QStringLiteral(" HH:mm"));
+    if (!oPůlnoci(kdy.time())) číselně += c.toString(kdy.time(), QStringLiteral(" HH:mm"));
     return číselně;
 }
 
@@ -241,17 +245,15 @@ ZápisHistorie připišDoHistorie(const QByteArray& blok, const QString& soubor)
             struct stat teď {};
             const bool odebráno = konec >= zapsáno && ::fstat(fd, &teď) == 0 &&
                                   teď.st_size == konec && ::ftruncate(fd, konec - zapsáno) == 0;
-            const QString část =
-                QStringLiteral("Do souboru historie %1 se zapsala jen část výsledků (%2 z %3 "
-                               "bajtů), nejspíš je plný disk nebo soubor dosáhl největší "
-                               "povolené velikosti. %4")
-                    .arg(jménoSouboru(soubor), QString::number(zapsáno),
-                         QString::number(bajty.size()),
-                         odebráno ? QStringLiteral("Zapsaná část se odebrala, z této hry se "
-                                                   "neuložilo nic.")
-                                  : QStringLiteral("Zapsanou část nešlo odebrat, v souboru "
-                                                   "zůstal neúplný záznam."));
-            chyba = část;
+            chyba = QStringLiteral("Do souboru historie %1 se zapsala jen část výsledků (%2 z %3 "
+                                   "bajtů), nejspíš je plný disk nebo soubor dosáhl největší "
+                                   "povolené velikosti. %4")
+                        .arg(jménoSouboru(soubor), QString::number(zapsáno),
+                             QString::number(bajty.size()),
+                             odebráno ? QStringLiteral("Zapsaná část se odebrala, z této hry se "
+                                                       "neuložilo nic.")
+                                      : QStringLiteral("Zapsanou část nešlo odebrat, v souboru "
+                                                       "zůstal neúplný záznam."));
         }
     }
     if (!chyba.isEmpty()) {
