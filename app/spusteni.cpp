@@ -45,8 +45,10 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
 
 void připravStart() {
     // A write past a file-size limit fails with EFBIG, which the history
-    // reports, instead of killing the game.
+    // reports, instead of killing the game. Windows has no such signal.
+#ifndef _WIN32
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
     qInstallMessageHandler(přiStartu);
 }
 
