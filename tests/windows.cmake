@@ -28,3 +28,12 @@ add_test(NAME history.soubor_windows.kratky_zapis
                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_soubor_windows>
                  --gtest_filter=*Kr*tk*Z*pis*)
 set_tests_properties(history.soubor_windows.kratky_zapis PROPERTIES TIMEOUT 300 LABELS windows)
+
+# The zip as the player unpacks it, under Wine on a private Xvfb: the window,
+# real X input, whole games and the history file, a directory in its place.
+# Debian's Python: the clipboard is read with python3-xlib.
+find_program(DVOJKAR_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_test(NAME e2e.wine COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine.py
+                               ${DVOJKAR_ZIP})
+set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600 LABELS "e2e;windows" SKIP_RETURN_CODE 77
+                     FIXTURES_REQUIRED mistni ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")

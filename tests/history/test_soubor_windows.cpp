@@ -113,10 +113,19 @@ TEST_F(ZápisVeWindows, CoNelzeOtevřítHlásíČeskyANechá) {
              QDir(adresář.path()).mkdir(QStringLiteral("Dvojkar.historie.txt"));
              return cesta(QStringLiteral("Dvojkar.historie.txt"));
          },
-         [] {}, "je to adresář", {}},
-        {"chybějící adresář", [&] { return cesta(QStringLiteral("není/Dvojkar.historie.txt")); },
-         [] {}, "soubor nebo adresář neexistuje", {}},
-        {"zařízení NUL", [] { return QStringLiteral("NUL"); }, [] {}, "není to obyčejný soubor", {}},
+         [] {},
+         "je to adresář",
+         {}},
+        {"chybějící adresář",
+         [&] { return cesta(QStringLiteral("není/Dvojkar.historie.txt")); },
+         [] {},
+         "soubor nebo adresář neexistuje",
+         {}},
+        {"zařízení NUL",
+         [] { return QStringLiteral("NUL"); },
+         [] {},
+         "není to obyčejný soubor",
+         {}},
         {"soubor otevřený bez sdílení",
          [&] {
              const QString s = cesta(QStringLiteral("nesdílený.txt"));
@@ -138,7 +147,7 @@ TEST_F(ZápisVeWindows, CoNelzeOtevřítHlásíČeskyANechá) {
         const ZápisHistorie zápis = připišDoHistorie(BLOK, soubor);
         EXPECT_FALSE(zápis.zapsáno);
         EXPECT_EQ(zápis.chyba, QStringLiteral("Soubor historie „") +
-                                   QFileInfo(soubor).absoluteFilePath() +
+                                   QDir::toNativeSeparators(QFileInfo(soubor).absoluteFilePath()) +
                                    QStringLiteral("“ nelze otevřít: ") +
                                    QString::fromUtf8(p.důvod) + QStringLiteral("."));
         p.uklid();
