@@ -37,3 +37,12 @@ add_test(NAME e2e.wine COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_D
                                ${DVOJKAR_ZIP})
 set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600 LABELS "e2e;windows" SKIP_RETURN_CODE 77
                      FIXTURES_REQUIRED mistni ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
+
+# The installer under Wine: silent install, the shortcut and the apps list
+# entry, a whole game started as the shortcut starts it, the uninstaller.
+add_test(NAME package.instalator_windows
+         COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/instalator_windows.py
+                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION})
+set_tests_properties(package.instalator_windows PROPERTIES TIMEOUT 600
+                     LABELS "package;windows" SKIP_RETURN_CODE 77 FIXTURES_REQUIRED mistni
+                     ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")

@@ -71,22 +71,31 @@ class Wine:
         self.procesy = []
 
     def spusť(self, příkaz, cwd=None):
-        # A process group of its own, so that everything it starts can be
-        # killed with it.
+        """Starts a process in a process group of its own, so that everything
+        it starts can be killed with it. Its output goes to a file: Wine's
+        services inherit it and keep a pipe open long after the program."""
+        záznam = tempfile.TemporaryFile()
         proces = subprocess.Popen(příkaz, cwd=cwd, env=self.prostředí, stdin=subprocess.DEVNULL,
-                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  stdout=záznam, stderr=subprocess.STDOUT,
                                   start_new_session=True)
+        proces.záznam = záznam
         self.procesy.append(proces)
         return proces
 
+    @staticmethod
+    def výstup(proces):
+        proces.záznam.seek(0)
+        return proces.záznam.read().decode("utf-8", errors="replace")
+
     def proveď(self, *příkaz, timeout=60):
-        """Runs a Windows console program to its end; returns its output."""
+        """Runs a Windows console program to its end; returns its status and
+        output."""
         proces = self.spusť([WINE, *příkaz])
         try:
-            výstup, _ = proces.communicate(timeout=timeout)
+            proces.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Selhání(f"wine {' '.join(příkaz)} still running after {timeout} s")
-        return proces.returncode, výstup.decode("utf-8", errors="replace")
+        return proces.returncode, self.výstup(proces)
 
     def počkej_na_server(self, timeout):
         """Waits until every program of the prefix has ended."""
@@ -126,8 +135,7 @@ class Wine:
                 except ProcessLookupError:
                     pass
             proces.wait()
-            if proces.stdout:
-                proces.stdout.close()
+            proces.záznam.close()
         # Services of the prefix that lost their server end at once.
         try:
             subprocess.run([WINESERVER, "-w"], env=self.prostředí, stdin=subprocess.DEVNULL,
@@ -153,7 +161,7 @@ class HraVeWine(Hra):
     def výstup(self):
         if self.proces.poll() is None:
             return ""
-        return self.proces.stdout.read().decode(errors="replace")
+        return Wine.výstup(self.proces)
 
 
 # Windows' date and time pictures, as far as a short date and time use them.
@@ -238,23 +246,28 @@ def vstup(obrazovka, wine, složka):
         raise Selhání("a history file was written although no game was finished")
 
 
-def celá_hra(obrazovka, wine, složka):
-    """A whole game: the evaluation, and the block in the history file."""
-    hra = HraVeWine(obrazovka, wine, [os.path.join(složka, "dvojkar.exe")], složka)
+def celá_hra(obrazovka, wine, složka, příkaz=None, historie_v=None):
+    """A whole game: the evaluation, and the block in the history file. The
+    game is `příkaz` if given, else dvojkar.exe in `složka`, started in
+    `složka`; the history is looked for in `historie_v` (default `složka`)."""
+    příkaz = příkaz or [os.path.join(složka, "dvojkar.exe")]
+    historie_v = historie_v or složka
+    hra = HraVeWine(obrazovka, wine, příkaz, složka)
     hra.počkej_na_okno()
     od = datetime.now()
     historie.dohraj(hra)
     vyhodnocení, _ = historie.počkej_na_vyhodnocení(hra, s_upozorněním=False)
     do = datetime.now()
     pokusy = hra.kliků // 2
-    cesta = os.path.join(složka, SOUBOR)
+    cesta = os.path.join(historie_v, SOUBOR)
     if not os.path.isfile(cesta):
-        raise Selhání(f"no history file next to the program: {os.listdir(složka)}")
+        raise Selhání(f"no history file in {historie_v}: {os.listdir(historie_v)}")
     bajty = historie.obsah(cesta)
     kandidáti = čekaný_blok(wine, od, do, pokusy)
     if bajty not in kandidáti:
         raise Selhání(f"the history holds {bajty!r}, expected one of {kandidáti!r}")
-    print(f"ok: the history holds the game's block byte for byte: {bajty.splitlines()[0]!r}")
+    print(f"ok: the history in {historie_v} holds the game's block byte for byte: "
+          f"{bajty.splitlines()[0]!r}")
     historie.zavři_a_hraj_dál(hra, vyhodnocení, None)
 
 
