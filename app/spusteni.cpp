@@ -69,7 +69,8 @@ bool waylandOdpovídá() {
     jméno.copy(adresa.sun_path, jméno.size());
     const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (s < 0) return false;
-    const bool odpovídá = connect(s, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa) == 0;
+    const bool odpovídá =
+        connect(s, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa) == 0;
     close(s);
     return odpovídá;
 }
@@ -94,13 +95,18 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
                 std::fprintf(stderr, "%s\n",
                              qFormatLogMessage(h.druh, hkde, h.text).toLocal8Bit().constData());
             }
-            std::fprintf(stderr, "%s\n", qFormatLogMessage(druh, kde, text).toLocal8Bit().constData());
+            std::fprintf(stderr, "%s\n",
+                         qFormatLogMessage(druh, kde, text).toLocal8Bit().constData());
         }
         std::fflush(stderr);
         std::_Exit(1);
     }
-    Zpráva zpráva{druh, kde.file ? kde.file : "", kde.function ? kde.function : "",
-                  kde.category ? kde.category : "", kde.line, text};
+    Zpráva zpráva{druh,
+                  kde.file ? kde.file : "",
+                  kde.function ? kde.function : "",
+                  kde.category ? kde.category : "",
+                  kde.line,
+                  text};
     if (zadržuje)
         zadržené.push_back(std::move(zpráva));
     else
