@@ -134,12 +134,23 @@ bool čekejNaUpozornění(Vyhodnocení& d) {
     return QTest::qWaitFor([&] { return d.upozornění && d.upozornění->isVisible(); }, 10000);
 }
 
+// The history is written in the background: its outcome comes back to the
+// window through the event loop.
+bool čekejNaZápis(Vyhodnocení& d) {
+    return QTest::qWaitFor([&] { return d.zápisSkončil; }, 10000);
+}
+
 class VyhodnoceníHry : public VDočasnémAdresáři {
 protected:
     Modul m;
     void SetUp() override {
         VDočasnémAdresáři::SetUp();
         naplňZáznam(m);
+    }
+    // No write outlives the test's directory.
+    void TearDown() override {
+        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        VDočasnémAdresáři::TearDown();
     }
 };
 
@@ -151,6 +162,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
         okno.PočetHráčůScroll->setValue(3);
         naplňZáznam(okno.hra.m);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        VDočasnémAdresáři::TearDown();
     }
 
     // A new game is on: scores back at zero, the selector free again, and the
@@ -202,6 +217,8 @@ TEST_F(VyhodnoceníHry, VýpisNPlusJedenŘádekSouborNPlusDva) {
     const QDateTime po = QDateTime::currentDateTime();
 
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    ASSERT_TRUE(čekejNaZápis(d));
+    EXPECT_TRUE(d.historieZapsána);
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     if (číselnéDatum()) {
@@ -261,6 +278,8 @@ TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
     ASSERT_TRUE(QDir().mkpath(soubor));
     Vyhodnocení d(m, nullptr, soubor);
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    ASSERT_TRUE(čekejNaZápis(d));
+    EXPECT_FALSE(d.historieZapsána);
     const QString cestaVeZprávě =
         QStringLiteral("„") + QFileInfo(soubor).absoluteFilePath() + QStringLiteral("“");
     EXPECT_TRUE(d.chybaHistorie.contains(cestaVeZprávě)) << d.chybaHistorie.toStdString();
@@ -271,6 +290,8 @@ TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
     d.show();
     ASSERT_TRUE(čekejNaUpozornění(d));
     EXPECT_EQ(d.upozornění->parentWidget(), &d);
+    EXPECT_EQ(d.upozornění->text(),
+              QStringLiteral("Výsledky hry se nepodařilo uložit do historie."));
     EXPECT_EQ(d.upozornění->informativeText(), d.chybaHistorie);
     // Every label that shows the path shows it as plain text.
     int sCestou = 0;
@@ -307,6 +328,11 @@ int ukažVyhodnocení(int argc, char* argv[]) {
             std::puts("no evaluation");
             std::fflush(stdout);
             std::_Exit(4);
+        }
+        if (!čekejNaZápis(*d)) {
+            std::puts("the write never ended");
+            std::fflush(stdout);
+            std::_Exit(5);
         }
         if (!d->chybaHistorie.isEmpty() && čekejNaUpozornění(*d)) {
             zpráva = d->upozornění->text() + QLatin1Char('\n') + d->upozornění->informativeText();
@@ -386,6 +412,7 @@ TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
     EXPECT_NE(zaměřený, nullptr);
     zkontrolujNovouHru();
 
+    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -414,6 +441,7 @@ TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
         čekej("Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
     };
     EXPECT_EQ(druhýVýpis, druhé); // the list starts empty every time
+    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5 + 3);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -454,6 +482,10 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
         QString chyba, upozornění;
         přiVyhodnocení([&](Vyhodnocení& d) {
             výpis = řádkyVýpisu(d);
+            if (!čekejNaZápis(d)) {
+                ADD_FAILURE() << "the write never ended";
+                return;
+            }
             chyba = d.chybaHistorie;
             if (!čekejNaUpozornění(d)) {
                 ADD_FAILURE() << "no warning";
