@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -17,12 +19,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "historie.h"
 #include "okno.h"
@@ -504,5 +509,165 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
         EXPECT_TRUE(chyba.contains(QString::fromUtf8(p.důvod))) << chyba.toStdString();
         EXPECT_TRUE(upozornění.contains(chyba)) << upozornění.toStdString();
         zkontrolujNovouHru();
+    }
+}
+
+// A game to its end in a child process whose history file sits on a disk
+// that stops answering (tests/support/pomaly_disk.cpp, loaded by the parent):
+// the open or the sync waits until the file POMALY_DISK_BRANA names appears.
+// Prints what the player would see while the write stands and after; the
+// case (argv[2]) says how the game goes on:
+//   dopise     the disk answers again with the evaluation open
+//   zavreno    the evaluation is closed while the write stands, then the
+//              disk answers
+//   konec      the evaluation is closed and the game ended while the write
+//              stands; the disk answers 300 ms later
+int pomaluVyhodnocení(int argc, char* argv[]) {
+    if (argc != 3) return 2;
+    const QByteArray případ = argv[2];
+    const QString brána = QString::fromLocal8Bit(qgetenv("POMALY_DISK_BRANA"));
+    const auto pusť = [brána] { zapiš(brána, {}); };
+    QApplication aplikace(argc, argv);
+    Okno okno{[] { return 0.0; }};
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
+    okno.PočetHráčůScroll->setValue(3);
+    naplňZáznam(okno.hra.m);
+    QElapsedTimer odKonceHry;
+    QTimer::singleShot(0, qApp, [&] {
+        Vyhodnocení* d = otevřenéVyhodnocení();
+        if (!d) {
+            std::puts("no evaluation");
+            std::fflush(stdout);
+            std::_Exit(4);
+        }
+        std::printf("výpis: %d řádků za %lld ms\n", int(d->Výpis->count()),
+                    static_cast<long long>(odKonceHry.elapsed()));
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(brána + QStringLiteral(".ceka")); },
+                             20000)) {
+            std::puts("the write never reached the disk");
+            std::fflush(stdout);
+            std::_Exit(5);
+        }
+        std::printf("zápis stojí: %s\n", d->zápisSkončil ? "ne" : "ano");
+        // A timer and a key press, each through the event loop, while the
+        // write stands.
+        QElapsedTimer odezva;
+        odezva.start();
+        bool tik = false;
+        QTimer::singleShot(0, d, [&] { tik = true; });
+        const int řádek = d->Výpis->currentRow();
+        QCoreApplication::postEvent(d->Výpis,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            d->Výpis, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        const bool odpovídá =
+            QTest::qWaitFor([&] { return tik && d->Výpis->currentRow() != řádek; }, 10000);
+        std::printf("okno odpovídá: %s za %lld ms\n", odpovídá ? "ano" : "ne",
+                    static_cast<long long>(odezva.elapsed()));
+        std::printf("upozornění během zápisu: %s\n", d->upozornění ? "ano" : "ne");
+        std::fflush(stdout);
+        if (případ != "dopise") {
+            d->Ok->click();
+            return;
+        }
+        QElapsedTimer odPuštění;
+        odPuštění.start();
+        pusť();
+        const bool skončil = čekejNaZápis(*d);
+        std::printf("zápis skončil: %s za %lld ms po puštění, zapsáno: %s\n",
+                    skončil ? "ano" : "ne", static_cast<long long>(odPuštění.elapsed()),
+                    d->historieZapsána ? "ano" : "ne");
+        if (!d->chybaHistorie.isEmpty() && čekejNaUpozornění(*d)) {
+            std::printf("upozornění: %s\n%s\n", d->upozornění->text().toUtf8().constData(),
+                        d->upozornění->informativeText().toUtf8().constData());
+            d->upozornění->buttons().at(0)->click();
+        }
+        d->Ok->click();
+    });
+    odKonceHry.start();
+    okno.hra.summary();
+    if (okno.PočetBodů[0]->text() == QStringLiteral("0") && !QApplication::activeModalWidget())
+        std::puts("nová hra");
+    if (případ == "zavreno") {
+        pusť();
+        std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
+    } else if (případ == "konec") {
+        std::thread([pusť] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pusť();
+        }).detach();
+        QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
+        aplikace.exec();
+        std::printf("po konci běží zápis: %s\n", Vyhodnocení::počkejNaZápisy(0) ? "ne" : "ano");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// The disk under the history stops answering: the results are listed at once,
+// the window keeps taking timers and keys while the write stands, no warning
+// comes before the outcome, and no block is lost whether the evaluation, or
+// the whole game, is closed first.
+TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
+    struct Případ {
+        const char* název;
+        const char* jak; // the child's case
+        const char* kde; // the call that waits
+        bool selžeUložení;
+        QStringList čekané; // lines the child must print
+    };
+    const Případ případy[] = {
+        {"the open waits",
+         "dopise",
+         "open",
+         false,
+         {QStringLiteral("zápis skončil: ano"), QStringLiteral("zapsáno: ano")}},
+        {"the sync waits, then fails",
+         "dopise",
+         "fsync",
+         true,
+         {QStringLiteral("zápis skončil: ano"), QStringLiteral("zapsáno: ano"),
+          QStringLiteral("upozornění: Výsledky hry se zapsaly do historie, ale s potížemi."),
+          QStringLiteral("nemusí být uložené na disku: chyba vstupu a výstupu")}},
+        {"the evaluation is closed first",
+         "zavreno",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano")}},
+        {"the game is ended first",
+         "konec",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+    };
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QString brána = cesta(QStringLiteral("brana"));
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        QFile::remove(brána);
+        QFile::remove(brána + QStringLiteral(".ceka"));
+        QStringList proměnné = {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
+                                QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
+                                QStringLiteral("POMALY_DISK_BRANA=") + brána,
+                                QStringLiteral("POMALY_DISK_KDE=") + QString::fromLatin1(p.kde)};
+        if (p.selžeUložení) proměnné << QStringLiteral("POMALY_DISK_FSYNC=%1").arg(EIO);
+        const Potomek v = spusťPotomka({QStringLiteral("--pomalu"), QString::fromLatin1(p.jak)},
+                                       std::nullopt, {}, 60000, proměnné);
+        std::printf("%s:\n%s", p.název, v.výstup.toUtf8().constData());
+        ASSERT_TRUE(v.skončil) << "the game did not finish within 60 s";
+        ASSERT_TRUE(v.normálně) << "the game was killed";
+        EXPECT_EQ(v.kód, 0) << v.výstup.toStdString();
+        for (const QString& čekaný :
+             QStringList{QStringLiteral("výpis: 4 řádků"), QStringLiteral("zápis stojí: ano"),
+                         QStringLiteral("okno odpovídá: ano"),
+                         QStringLiteral("upozornění během zápisu: ne")} +
+                 p.čekané)
+            EXPECT_TRUE(v.výstup.contains(čekaný)) << čekaný.toStdString();
+        // The block is in the file, whole.
+        const QStringList vSouboru = řádkySouboru(soubor);
+        ASSERT_EQ(vSouboru.size(), 5);
+        EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
     }
 }
