@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -522,6 +523,8 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
 //              disk answers
 //   konec      the evaluation is closed and the game ended while the write
 //              stands; the disk answers 300 ms later
+//   dvakrat    the evaluation is closed while the write stands, a second
+//              game (one player) ends, then the disk answers
 int pomaluVyhodnocení(int argc, char* argv[]) {
     if (argc != 3) return 2;
     const QByteArray případ = argv[2];
@@ -589,7 +592,16 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     okno.hra.summary();
     if (okno.PočetBodů[0]->text() == QStringLiteral("0") && !QApplication::activeModalWidget())
         std::puts("nová hra");
-    if (případ == "zavreno") {
+    if (případ == "dvakrat") {
+        okno.PočetHráčůScroll->setValue(1);
+        okno.hra.m.body[0] = 36;
+        okno.hra.m.pokusy[0] = 50;
+        QTimer::singleShot(0, qApp, [&] {
+            if (Vyhodnocení* d = otevřenéVyhodnocení()) d->Ok->click();
+        });
+        okno.hra.summary();
+    }
+    if (případ == "zavreno" || případ == "dvakrat") {
         pusť();
         std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
     } else if (případ == "konec") {
@@ -665,9 +677,14 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
                          QStringLiteral("upozornění během zápisu: ne")} +
                  p.čekané)
             EXPECT_TRUE(v.výstup.contains(čekaný)) << čekaný.toStdString();
-        // The block is in the file, whole.
+        // The block is in the file, whole, and the second game's after it.
+        const bool dvě = std::strcmp(p.jak, "dvakrat") == 0;
         const QStringList vSouboru = řádkySouboru(soubor);
-        ASSERT_EQ(vSouboru.size(), 5);
-        EXPECT_EQ(vSouboru.mid(1), čekanéŘádky());
+        ASSERT_EQ(vSouboru.size(), dvě ? 5 + 3 : 5);
+        EXPECT_EQ(vSouboru.mid(1, 4), čekanéŘádky());
+        if (dvě) {
+            EXPECT_TRUE(vSouboru[6].startsWith(QStringLiteral("1. hráč:  body: 36")))
+                << vSouboru[6].toStdString();
+        }
     }
 }

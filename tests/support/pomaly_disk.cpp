@@ -2,12 +2,14 @@
 // process. It acts only on a file whose last path component is the one
 // POMALY_DISK_JMENO names (for fsync, the file the descriptor is open on);
 // every other call goes straight through. What it does is chosen by:
-//   POMALY_DISK_BRANA=PATH  the call named by POMALY_DISK_KDE ("open" or
-//                           "fsync") first creates PATH.ceka, then waits until
+//   POMALY_DISK_BRANA=PATH  the first call named by POMALY_DISK_KDE ("open"
+//                           or "fsync") creates PATH.ceka, then waits until
 //                           PATH exists (for at most 120 s), like a network
-//                           file system that stopped answering
+//                           file system that stopped answering; later calls
+//                           go through
 //   POMALY_DISK_FSYNC=N     fsync fails with errno N, like a disk that lost the
 //                           data on its way
+#include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -48,6 +50,8 @@ void počkejUBrány(const char* kde) {
     const char* brána = proměnná("POMALY_DISK_BRANA");
     const char* místo = proměnná("POMALY_DISK_KDE");
     if (!brána || !místo || std::strcmp(místo, kde) != 0) return;
+    static std::atomic<bool> bylo{false};
+    if (bylo.exchange(true)) return;
     const std::string čeká = std::string(brána) + ".ceka";
     const int značka = ::open(čeká.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (značka >= 0) ::close(značka);
