@@ -652,6 +652,13 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
          "open",
          false,
          {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+        // The second game's block waits for the first one's: the file keeps
+        // the order the games ended in.
+        {"a second game ends meanwhile",
+         "dvakrat",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano")}},
     };
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
     const QString brána = cesta(QStringLiteral("brana"));
