@@ -604,6 +604,16 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     if (případ == "zavreno" || případ == "dvakrat") {
         pusť();
         std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
+        // A failure known only after the evaluation closed is told over the
+        // main window.
+        QMessageBox* nadOknem = nullptr;
+        if (!qgetenv("POMALY_DISK_FSYNC").isEmpty() && QTest::qWaitFor([&] {
+                nadOknem = okno.findChild<QMessageBox*>();
+                return nadOknem && nadOknem->isVisible();
+            }))
+            std::printf("upozornění nad hlavním oknem: %s\n%s\n",
+                        nadOknem->text().toUtf8().constData(),
+                        nadOknem->informativeText().toUtf8().constData());
     } else if (případ == "konec") {
         std::thread([pusť] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -652,6 +662,14 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
          "open",
          false,
          {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+        {"the evaluation is closed first, then the sync fails",
+         "zavreno",
+         "fsync",
+         true,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano"),
+          QStringLiteral("upozornění nad hlavním oknem: Výsledky hry se zapsaly do historie, ale "
+                         "s potížemi."),
+          QStringLiteral("nemusí být uložené na disku")}},
         // The second game's block waits for the first one's: the file keeps
         // the order the games ended in.
         {"a second game ends meanwhile",
