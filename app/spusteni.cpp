@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -116,9 +115,6 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
 } // namespace
 
 void připravStart() {
-    // A write past a file-size limit fails with EFBIG, which the history
-    // reports, instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
     qInstallMessageHandler(přiStartu);
 }
 
