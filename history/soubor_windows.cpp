@@ -82,17 +82,24 @@ private:
     }
 };
 
-QByteArray předBlokem(HANDLE h, bool čitelný) {
+// What goes before the block. A file that is not empty but cannot be read
+// has an end no one can look at: nothing goes before the block then, and the
+// caller is told the end went unchecked.
+QByteArray předBlokem(HANDLE h, bool čitelný, bool& neověřen) {
     LARGE_INTEGER velikost{};
-    if (!čitelný || !::GetFileSizeEx(h, &velikost) || velikost.QuadPart == 0) return {};
+    if (!::GetFileSizeEx(h, &velikost) || velikost.QuadPart == 0) return {};
+    neověřen = !čitelný;
+    if (!čitelný) return {};
     char konec[2] = {};
     const LONGLONG od = velikost.QuadPart >= 2 ? velikost.QuadPart - 2 : 0;
     OVERLAPPED kde{};
     kde.Offset = static_cast<DWORD>(od & 0xFFFFFFFF);
     kde.OffsetHigh = static_cast<DWORD>(od >> 32);
     DWORD n = 0;
-    if (!::ReadFile(h, konec, static_cast<DWORD>(velikost.QuadPart - od), &n, &kde) || n == 0)
+    if (!::ReadFile(h, konec, static_cast<DWORD>(velikost.QuadPart - od), &n, &kde) || n == 0) {
+        neověřen = true;
         return {};
+    }
     return doplněníŘádku(konec, static_cast<qsizetype>(n));
 }
 
@@ -193,7 +200,7 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     Handle h(otevři(cesta, GENERIC_READ | GENERIC_WRITE));
     if (!h.platný() && ::GetLastError() == ERROR_ACCESS_DENIED) {
         čitelný = false;
-        h.nahraď(otevři(cesta, GENERIC_WRITE));
+        h.nahraď(otevři(cesta, GENERIC_WRITE | FILE_READ_ATTRIBUTES));
     }
     if (!h.platný()) return neotevřen(poslední());
     // Only a file on a disk: not a console, a printer port, a pipe or NUL,
@@ -203,7 +210,7 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     Připsání výsledek;
     {
         const ZámekSouboru zámek(h.get());
-        const QByteArray bajty = předBlokem(h.get(), čitelný) + blok;
+        const QByteArray bajty = předBlokem(h.get(), čitelný, výsledek.konecNeověřen) + blok;
 
         // One call for the whole block, put at the end in one piece. A second
         // call for a remainder could land after another game's block, so a
