@@ -34,7 +34,6 @@ from datetime import datetime, timedelta
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import historie  # noqa: E402
-import smoke  # noqa: E402
 from smoke import (AZUROVÁ, MODRÁ, PURPUROVÁ, ŽLUTÁ, ČERVENÁ, Hra, Obrazovka, SELHÁNÍ_BĚHU,
                    Selhání, ohlaš_selhání, spusť_xvfb, zastav, zkontroluj_desku,
                    zkontroluj_zprávu)  # noqa: E402
