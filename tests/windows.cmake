@@ -46,3 +46,9 @@ add_test(NAME package.instalator_windows
 set_tests_properties(package.instalator_windows PROPERTIES TIMEOUT 600
                      LABELS "package;windows" SKIP_RETURN_CODE 77 FIXTURES_REQUIRED mistni
                      ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
+
+# The resources of the shipped dvojkar.exe: icon sizes, version, manifest.
+add_test(NAME app.prostredky_windows
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/app/prostredky_windows.py
+                 ${DVOJKAR_SLOZKA}/dvojkar.exe ${PROJECT_VERSION})
+set_tests_properties(app.prostredky_windows PROPERTIES TIMEOUT 60 LABELS windows)
