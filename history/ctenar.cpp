@@ -1,21 +1,17 @@
 #include "ctenar.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include <algorithm>
-#include <optional>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "kodovani.h"
 #include "radky.h"
+#include "soubor.h"
 
 namespace dvojkar {
 
@@ -138,7 +134,8 @@ void přeložFormát(const QString& formát, Vzor& vzor) {
             druh = Druh::AmPm;
             vzor.dvanáctHodin = true;
             // "AP", "ap": one piece
-            if (i + 1 < n && (formát[i + 1] == QLatin1Char('P') || formát[i + 1] == QLatin1Char('p')))
+            if (i + 1 < n &&
+                (formát[i + 1] == QLatin1Char('P') || formát[i + 1] == QLatin1Char('p')))
                 délka = 2;
             else
                 délka = 1;
@@ -392,9 +389,7 @@ QString dekóduj(const char* p, const char* e) {
     if (std::all_of(p, e, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(p, n);
     if (platnéUtf8(p, e)) return QString::fromUtf8(p, n);
-    QStringDecoder dekodér("windows-1250");
-    if (!dekodér.isValid()) return QString::fromLatin1(p, n);
-    return dekodér.decode(QByteArrayView(p, n));
+    return zWindows1250(QByteArrayView(p, n));
 }
 
 // ---------------------------------------------------------------- result lines
@@ -525,9 +520,9 @@ QDateTime čtiDatum(const QString& text) {
 
 struct ČtenářHistorie::Stav {
     Historie h;
-    QByteArray zbytek;     // the line read so far
-    bool přetéká = false;  // and it is longer than NEJDELŠÍ_ŘÁDEK
-    int64_t číslo = 0;     // the number of the line being looked at
+    QByteArray zbytek;      // the line read so far
+    bool přetéká = false;   // and it is longer than NEJDELŠÍ_ŘÁDEK
+    int64_t číslo = 0;      // the number of the line being looked at
     size_t vzor = SIZE_MAX; // the date format that read the block before
 
     // The block being put together.
@@ -695,81 +690,15 @@ Historie čtiHistorii(QByteArrayView bajty) {
     return čtenář.dokonči();
 }
 
-namespace {
-
-QString důvodČtení(int číslo) {
-    switch (číslo) {
-    case ENXIO:
-        return QStringLiteral("není to obyčejný soubor");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("přístup odepřen");
-    case EISDIR:
-        return QStringLiteral("je to adresář");
-    case ENOENT:
-        return QStringLiteral("soubor neexistuje");
-    case EIO:
-        return QStringLiteral("chyba vstupu a výstupu");
-    case ENOMEM:
-        return QStringLiteral("nedostatek paměti");
-    default:
-        return QString::fromLocal8Bit(std::strerror(číslo));
-    }
-}
-
-Historie chybaČtení(const QString& soubor, const QString& důvod) {
+Historie čtiSouborHistorie(const QString& soubor) {
+    ČtenářHistorie čtenář;
+    const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) { čtenář.přidej(kus); });
+    if (chyba == 0) return čtenář.dokonči();
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.
     h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +
-              QStringLiteral("“ nelze přečíst: ") + důvod + QStringLiteral(".");
+              QStringLiteral("“ nelze přečíst: ") + soubor::důvod(chyba) + QStringLiteral(".");
     return h;
-}
-
-QString druhSouboru(mode_t režim) {
-    if (S_ISDIR(režim)) return QStringLiteral("je to adresář");
-    if (S_ISFIFO(režim)) return QStringLiteral("je to roura, ne obyčejný soubor");
-    if (S_ISSOCK(režim)) return QStringLiteral("je to soket, ne obyčejný soubor");
-    if (S_ISCHR(režim) || S_ISBLK(režim)) return QStringLiteral("je to zařízení, ne obyčejný soubor");
-    return QStringLiteral("není to obyčejný soubor");
-}
-
-} // namespace
-
-Historie čtiSouborHistorie(const QString& soubor) {
-    const QByteArray cesta = QFile::encodeName(soubor);
-    // A FIFO, a device or a socket is not even opened: that could wait for a
-    // writer or do something to the device. The check after opening settles it.
-    struct stat st {};
-    if (::stat(cesta.constData(), &st) != 0) return chybaČtení(soubor, důvodČtení(errno));
-    if (!S_ISREG(st.st_mode)) return chybaČtení(soubor, druhSouboru(st.st_mode));
-    int fd;
-    do {
-        fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return chybaČtení(soubor, důvodČtení(errno));
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const mode_t režim = st.st_mode;
-        ::close(fd);
-        return chybaČtení(soubor, druhSouboru(režim));
-    }
-    const int příznaky = ::fcntl(fd, F_GETFL);
-    if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
-
-    ČtenářHistorie čtenář;
-    std::vector<char> kus(1 << 20);
-    for (;;) {
-        const ssize_t n = ::read(fd, kus.data(), kus.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int číslo = errno;
-            ::close(fd);
-            return chybaČtení(soubor, důvodČtení(číslo));
-        }
-        if (n == 0) break;
-        čtenář.přidej(QByteArrayView(kus.data(), n));
-    }
-    ::close(fd);
-    return čtenář.dokonči();
 }
 
 } // namespace dvojkar

@@ -21,8 +21,8 @@ struct VýsledekHráče {
 
 // One block of the file: one finished game.
 struct ZáznamHry {
-    QDateTime kdy;  // local time; invalid when the date line could not be read
-    QString datum;  // the date line as written, kept only when it could not be read
+    QDateTime kdy;     // local time; invalid when the date line could not be read
+    QString datum;     // the date line as written, kept only when it could not be read
     int64_t řádek = 0; // the number of the date line in the file, from 1
     int8_t početHráčů = 0;
     std::array<VýsledekHráče, 10> hráči{};

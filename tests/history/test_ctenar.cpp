@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "ctenar.h"
@@ -141,8 +141,9 @@ const std::vector<Vzorek>& vzorky() {
 TEST(ČtenářHistorie, KaždýTvarSouboru) {
     for (const Vzorek& v : vzorky()) {
         SCOPED_TRACE(v.soubor);
-        porovnej(čtiSouborHistorie(QStringLiteral(DVOJKAR_VZORKY "/") + QString::fromLatin1(v.soubor)),
-                 v);
+        porovnej(
+            čtiSouborHistorie(QStringLiteral(DVOJKAR_VZORKY "/") + QString::fromLatin1(v.soubor)),
+            v);
     }
 }
 
@@ -157,7 +158,8 @@ TEST(ČtenářHistorie, KusyRozříznutéKdekoliv) {
             ČtenářHistorie čtenář;
             for (qsizetype od = 0; od < bajty.size();) {
                 const qsizetype n = std::uniform_int_distribution<qsizetype>(0, 9)(náhoda);
-                čtenář.přidej(QByteArrayView(bajty.constData() + od, std::min(n, bajty.size() - od)));
+                čtenář.přidej(
+                    QByteArrayView(bajty.constData() + od, std::min(n, bajty.size() - od)));
                 od += n;
             }
             porovnej(čtenář.dokonči(), v);
@@ -180,7 +182,8 @@ TEST(ČtenářHistorie, ObrovskýŘádek) {
     porovnej(čtiHistorii(bajty), čekané);
     ČtenářHistorie čtenář;
     for (qsizetype od = 0; od < bajty.size(); od += 65536)
-        čtenář.přidej(QByteArrayView(bajty.constData() + od, std::min<qsizetype>(65536, bajty.size() - od)));
+        čtenář.přidej(
+            QByteArrayView(bajty.constData() + od, std::min<qsizetype>(65536, bajty.size() - od)));
     porovnej(čtenář.dokonči(), čekané);
 }
 
@@ -213,8 +216,7 @@ TEST(ČtenářHistorie, DatumVeFormátechMístníchNastavení) {
     };
     for (const Případ& p : případy) {
         const QDateTime kdy = čtiDatum(QString::fromUtf8(p.text));
-        EXPECT_EQ(kdy.isValid() ? kdy.toString(Qt::ISODate).toStdString() : std::string(),
-                  p.čekané)
+        EXPECT_EQ(kdy.isValid() ? kdy.toString(Qt::ISODate).toStdString() : std::string(), p.čekané)
             << p.text;
     }
 }
@@ -241,9 +243,9 @@ TEST(ČtenářHistorie, SkoroVýsledkovéŘádkyNejsouBlok) {
         EXPECT_EQ(h.přeskočenýchŘádků, 3) << řádek;
     }
     // The same block with the right line is one game.
-    const Historie h = čtiHistorii(
-        "18.12.26 13:05\r\n1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n"
-        "Celkem :  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n");
+    const Historie h =
+        čtiHistorii("18.12.26 13:05\r\n1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n"
+                    "Celkem :  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n");
     EXPECT_EQ(h.hry.size(), 1u);
     EXPECT_EQ(h.přeskočenýchŘádků, 0);
 }
@@ -260,5 +262,5 @@ TEST(ČtenářHistorie, SouborKterýNelzeČíst) {
     const QByteArray roura = QFile::encodeName(adresář.filePath(QStringLiteral("roura")));
     ASSERT_EQ(::mkfifo(roura.constData(), 0600), 0);
     const Historie r = čtiSouborHistorie(QFile::decodeName(roura));
-    EXPECT_TRUE(r.chyba.contains(QStringLiteral("roura"))) << r.chyba.toStdString();
+    EXPECT_TRUE(r.chyba.contains(QStringLiteral("obyčejný soubor"))) << r.chyba.toStdString();
 }

@@ -1,0 +1,21 @@
+// Runs the history tests inside a QCoreApplication. With an option first it is
+// instead a child process of one of the tests (test_historie.cpp):
+//   --pripisuj FILE WHO COUNT  one of the writers of the concurrency test
+//   --zapis FILE               appends one game's block as the game does and
+//                              prints how it went
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+int připisujBloky(int argc, char* argv[]);
+int zapišJednou(int argc, char* argv[]);
+
+int main(int argc, char* argv[]) {
+    if (argc > 1 && std::strcmp(argv[1], "--pripisuj") == 0) return připisujBloky(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--zapis") == 0) return zapišJednou(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication aplikace(argc, argv);
+    return RUN_ALL_TESTS();
+}
