@@ -690,9 +690,12 @@ Historie čtiHistorii(QByteArrayView bajty) {
     return čtenář.dokonči();
 }
 
-Historie čtiSouborHistorie(const QString& soubor) {
+Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
     ČtenářHistorie čtenář;
-    const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) { čtenář.přidej(kus); });
+    const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) {
+        čtenář.přidej(kus);
+        return !zrušit || !zrušit->load(std::memory_order_relaxed);
+    });
     if (chyba == 0) return čtenář.dokonči();
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -85,7 +86,9 @@ Historie čtiHistorii(QByteArrayView bajty);
 
 // Opens the file read-only without waiting (a FIFO, a device: refused with a
 // message, never opened for good) and reads it. The file is never changed.
-Historie čtiSouborHistorie(const QString& soubor);
+// Reading stops early once *zrušit turns true (from another thread); what
+// comes back then is to be thrown away.
+Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit = nullptr);
 
 // The short date and time in the given locale's formats (or the numeric form),
 // as the reader understands them; exposed for the tests.

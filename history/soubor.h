@@ -37,11 +37,11 @@ struct Připsání {
 Připsání připiš(const QString& soubor, const QByteArray& blok);
 
 // Reads a regular file from its start to its end, giving each piece read to
-// kus; the file is opened read-only and never changed. A name taken by a FIFO,
-// a device or a socket is refused before it is opened (opening could wait for
-// a writer or do something to the device), and opening never waits. Returns
-// 0, or the platform's error code or one of the values above.
-int čti(const QString& soubor, const std::function<void(QByteArrayView)>& kus);
+// kus, until kus returns false; the file is opened read-only and never changed. A name taken by a
+// FIFO, a device or a socket is refused before it is opened (opening could wait for a writer or do
+// something to the device), and opening never waits. Returns 0, or the platform's error code or one
+// of the values above.
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus);
 
 // The platform's error code as the player reads it, in Czech where it is one
 // this file usually fails with.

@@ -194,7 +194,7 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     return výsledek;
 }
 
-int čti(const QString& soubor, const std::function<void(QByteArrayView)>& kus) {
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
     const QByteArray cesta = QFile::encodeName(soubor);
     struct stat st {};
     if (::stat(cesta.constData(), &st) != 0) return errno;
@@ -221,8 +221,7 @@ int čti(const QString& soubor, const std::function<void(QByteArrayView)>& kus) 
             ::close(fd);
             return číslo;
         }
-        if (n == 0) break;
-        kus(QByteArrayView(kousek.data(), n));
+        if (n == 0 || !kus(QByteArrayView(kousek.data(), n))) break;
     }
     ::close(fd);
     return 0;

@@ -2,14 +2,11 @@
 // and a chart.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "historie.h"
 #include "ikona.h"
 #include "okno_vysledku.h"
 
@@ -49,14 +46,7 @@ int main(int argc, char* argv[]) {
         std::fputs("dvojkar-vysledky: zadejte nejvýš jeden soubor historie.\n", stderr);
         return 2;
     }
-    const QString jméno = QString::fromLatin1(dvojkar::SOUBOR_HISTORIE);
-    QString soubor;
-    if (!zbytek.isEmpty())
-        soubor = zbytek.front();
-    else if (QFileInfo::exists(jméno))
-        soubor = QDir::current().filePath(jméno);
-    else
-        soubor = QDir::home().filePath(jméno);
+    const QString soubor = dvojkar::souborKZobrazení(zbytek.isEmpty() ? QString() : zbytek.front());
 
     dvojkar::OknoVýsledků okno;
     okno.otevři(soubor);

@@ -27,6 +27,7 @@
 
 #include "csv.h"
 #include "graf.h"
+#include "historie.h"
 #include "hry.h"
 #include "model_her.h"
 
@@ -54,6 +55,13 @@ QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const
 }
 
 } // namespace
+
+QString souborKZobrazení(const QString& zadaný) {
+    if (!zadaný.isEmpty()) return QFileInfo(zadaný).absoluteFilePath();
+    const QString jméno = QString::fromLatin1(SOUBOR_HISTORIE);
+    if (QFileInfo::exists(jméno)) return QDir::current().absoluteFilePath(jméno);
+    return QDir::home().absoluteFilePath(jméno);
+}
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
     : QMainWindow(rodič), historie(std::make_shared<Historie>()) {
@@ -187,6 +195,16 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     connect(&kontrola, &QTimer::timeout, this, &OknoVýsledků::zkontroluj);
 }
 
+OknoVýsledků::~OknoVýsledků() {
+    zastavČtení();
+}
+
+void OknoVýsledků::zastavČtení() {
+    if (zrušit) zrušit->store(true);
+    if (čtení.joinable()) čtení.join();
+    zrušit.reset();
+}
+
 void OknoVýsledků::otevři(const QString& soubor) {
     soubor_ = QFileInfo(soubor).absoluteFilePath();
     setWindowTitle(QFileInfo(soubor_).fileName() + QStringLiteral(" – Dvojkar – výsledky"));
@@ -211,14 +229,49 @@ void OknoVýsledků::načti() {
     // The watch on the file itself is lost when the file is replaced or first made.
     if (QFileInfo(soubor_).isFile() && !hlídač.files().contains(soubor_)) hlídač.addPath(soubor_);
 
+    zastavČtení();
+    const qint64 velikost = QFileInfo(soubor_).size();
+    if (velikost < VELKÝ_SOUBOR) {
+        použij(std::make_shared<Historie>(čtiSouborHistorie(soubor_)));
+        return;
+    }
+    // The window stays alive meanwhile; the result comes back as an event,
+    // unless another read has started since.
+    if (poprvé) {
+        // Nothing of the file shown before stays under the new title.
+        historie = std::make_shared<Historie>();
+        model->nastav(historie);
+        chyba_->hide();
+        přeskočené->hide();
+        obnovSouhrn();
+    }
+    zrušit = std::make_shared<std::atomic<bool>>(false);
+    const quint64 tato = ++generace;
+    přečteno = false;
+    stav->setText(QStringLiteral("Načítá se soubor historie (%1)…")
+                      .arg(QLocale().formattedDataSize(velikost)));
+    čtení = std::thread([this, cesta = soubor_, z = zrušit, tato] {
+        auto nová = std::make_shared<Historie>(čtiSouborHistorie(cesta, z.get()));
+        if (z->load()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this, nová, tato] {
+                if (tato != generace) return;
+                přečteno = true;
+                použij(nová);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
     // The chosen game is known by its line, which appending does not move.
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     const int hraPředtím = aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1;
     const int64_t řádekPředtím =
         hraPředtím >= 0 ? historie->hry[size_t(hraPředtím)].řádek : int64_t{-1};
 
-    auto nová = std::make_shared<Historie>(čtiSouborHistorie(soubor_));
-    historie = nová;
+    historie = std::move(nová);
     model->nastav(historie);
     if (poprvé) {
         tabulka->resizeColumnsToContents();

@@ -7,7 +7,9 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "ctenar.h"
 
@@ -20,11 +22,17 @@ class QTableWidget;
 namespace dvojkar {
 
 class Graf;
+
+// The history to show: the file given (on the command line), else
+// Dvojkar.historie.txt in the working directory if it is there, else the one
+// in the home folder; as an absolute path.
+QString souborKZobrazení(const QString& zadaný);
 class ModelHer;
 
 class OknoVýsledků : public QMainWindow {
 public:
     explicit OknoVýsledků(QWidget* rodič = nullptr);
+    ~OknoVýsledků() override;
 
     // Shows the history in the file and follows it from now on.
     void otevři(const QString& soubor);
@@ -44,6 +52,10 @@ public:
     QComboBox* volbaObdobí() const { return období; }
     QLabel* chyba() const { return chyba_; }
 
+    // A file this large is read in another thread, the window meanwhile says so.
+    static constexpr qint64 VELKÝ_SOUBOR = qint64(64) << 20;
+    bool čte() const { return čtení.joinable() && !přečteno; }
+
     // Fallback for a watch that misses a change: the file is looked at this often.
     static constexpr int KONTROLA_MS = 500;
 
@@ -53,6 +65,8 @@ protected:
 
 private:
     void načti();
+    void použij(std::shared_ptr<const Historie> nová);
+    void zastavČtení();
     void zkontroluj();
     void obnovSouhrn();
     void zvolHru(int hra);
@@ -75,6 +89,10 @@ private:
     QTimer kontrola;
     QByteArray otisk; // what the file looked like when it was last read
     bool poprvé = true;
+    std::thread čtení;
+    std::shared_ptr<std::atomic<bool>> zrušit;
+    quint64 generace = 0;
+    bool přečteno = true;
 };
 
 } // namespace dvojkar
