@@ -161,15 +161,13 @@ QRectF Graf::plocha() const {
                   std::max(1.0, height() - nahoře - dole));
 }
 
-double Graf::xBodu(int k) const {
-    const QRectF p = plocha();
+double Graf::xBodu(const QRectF& p, int k) const {
     const int n = static_cast<int>(výběr.size());
     if (n <= 1) return p.center().x();
     return p.left() + p.width() * k / (n - 1);
 }
 
-double Graf::yPodílu(double podíl) const {
-    const QRectF p = plocha();
+double Graf::yPodílu(const QRectF& p, double podíl) const {
     return p.bottom() - p.height() * std::clamp(podíl, 0.0, nejvýš) / nejvýš;
 }
 
@@ -217,7 +215,7 @@ void Graf::paintEvent(QPaintEvent*) {
     // Axes: the rate in round steps, the games in round steps.
     malíř.setPen(QPen(mřížka, 1));
     for (double v = 0; v <= nejvýš + 0.01; v += 20) {
-        const double y = yPodílu(v);
+        const double y = yPodílu(p, v);
         malíř.setPen(QPen(mřížka, 1, v == 0 ? Qt::SolidLine : Qt::DotLine));
         malíř.drawLine(QPointF(p.left(), y), QPointF(p.right(), y));
         malíř.setPen(text);
@@ -236,7 +234,7 @@ void Graf::paintEvent(QPaintEvent*) {
             std::max(1.0, p.width() / (fm.horizontalAdvance(QStringLiteral("00000")) * 1.5));
         const double krok = std::max(1.0, kulatýKrok(n / místa));
         for (double číslo = krok; číslo <= n; číslo += krok) {
-            const double x = xBodu(static_cast<int>(číslo) - 1);
+            const double x = xBodu(p, static_cast<int>(číslo) - 1);
             malíř.setPen(QPen(mřížka, 1));
             malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
             malíř.setPen(text);
@@ -259,11 +257,12 @@ void Graf::paintEvent(QPaintEvent*) {
     if (zvolenéK >= 0) {
         QColor zvýraznění = pal.color(QPalette::Highlight);
         malíř.setPen(QPen(zvýraznění, 2));
-        malíř.drawLine(QPointF(xBodu(zvolenéK), p.top()), QPointF(xBodu(zvolenéK), p.bottom()));
+        malíř.drawLine(QPointF(xBodu(p, zvolenéK), p.top()),
+                       QPointF(xBodu(p, zvolenéK), p.bottom()));
     }
     if (nadK >= 0 && nadK != zvolenéK) {
         malíř.setPen(QPen(mřížka, 1, Qt::DashLine));
-        malíř.drawLine(QPointF(xBodu(nadK), p.top()), QPointF(xBodu(nadK), p.bottom()));
+        malíř.drawLine(QPointF(xBodu(p, nadK), p.top()), QPointF(xBodu(p, nadK), p.bottom()));
     }
 
     // Dots where there is room for them, and the averages; with more games
@@ -279,15 +278,15 @@ void Graf::paintEvent(QPaintEvent*) {
             světlejší.setAlphaF(0.55);
             malíř.setBrush(světlejší);
             for (const Bod& b : body)
-                malíř.drawEllipse(QPointF(xBodu(b.k), yPodílu(b.podíl)), 2.5, 2.5);
+                malíř.drawEllipse(QPointF(xBodu(p, b.k), yPodílu(p, b.podíl)), 2.5, 2.5);
         }
         QPainterPath čára;
         int sloupec = std::numeric_limits<int>::min();
         for (size_t i = 0; i < body.size(); ++i) {
-            const QPointF bod(xBodu(body[i].k), yPodílu(body[i].průměr));
+            const QPointF bod(xBodu(p, body[i].k), yPodílu(p, body[i].průměr));
             const int tento = static_cast<int>(bod.x());
             const bool posledníVeSloupci =
-                i + 1 == body.size() || static_cast<int>(xBodu(body[i + 1].k)) != tento;
+                i + 1 == body.size() || static_cast<int>(xBodu(p, body[i + 1].k)) != tento;
             if (i == 0) {
                 čára.moveTo(bod);
             } else if (posledníVeSloupci || tento != sloupec) {
@@ -305,7 +304,7 @@ void Graf::paintEvent(QPaintEvent*) {
         for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
             const Bod* b = bodŘady(r, zvolenéK);
             if (!b) continue;
-            const QPointF bod(xBodu(b->k), yPodílu(b->podíl));
+            const QPointF bod(xBodu(p, b->k), yPodílu(p, b->podíl));
             malíř.setPen(QPen(pal.color(QPalette::Base), 1.5));
             malíř.setBrush(barva(r));
             malíř.drawEllipse(bod, 4.5, 4.5);
@@ -371,8 +370,8 @@ void Graf::keyPressEvent(QKeyEvent* e) {
 }
 
 void Graf::mouseMoveEvent(QMouseEvent* e) {
-    const int k =
-        plocha().adjusted(-8, -8, 8, 8).contains(e->position()) ? kNaX(e->position().x()) : -1;
+    const QRectF p = plocha();
+    const int k = p.adjusted(-8, -8, 8, 8).contains(e->position()) ? kNaX(e->position().x()) : -1;
     if (k != nadK) {
         nadK = k;
         update();
@@ -386,7 +385,7 @@ void Graf::mouseMoveEvent(QMouseEvent* e) {
     double vzdálenost = 1e300;
     for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
         if (const Bod* b = bodŘady(r, k)) {
-            const double d = std::abs(yPodílu(b->podíl) - e->position().y());
+            const double d = std::abs(yPodílu(p, b->podíl) - e->position().y());
             if (d < vzdálenost) {
                 vzdálenost = d;
                 nejbližší = r;

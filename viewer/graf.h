@@ -59,8 +59,8 @@ private:
     };
 
     QRectF plocha() const;
-    double xBodu(int k) const;
-    double yPodílu(double p) const;
+    double xBodu(const QRectF& plocha, int k) const;
+    double yPodílu(const QRectF& plocha, double p) const;
     int kNaX(double x) const;
     QColor barva(int řada) const;
     void zvolK(int k, bool ohlásit);
