@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -111,8 +112,9 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     tabulka->horizontalHeader()->setSortIndicator(ModelHer::DATUM, Qt::DescendingOrder);
     tabulka->setSortingEnabled(true);
 
-    auto* dole = new QSplitter(Qt::Horizontal, dělič);
-    auto* levá = new QWidget(dole);
+    // The table, the summary with its period, the chart: one above the other,
+    // each as wide as the window.
+    auto* levá = new QWidget(dělič);
     auto* levýSloupec = new QVBoxLayout(levá);
     levýSloupec->setContentsMargins(0, 0, 0, 0);
     auto* řádekObdobí = new QHBoxLayout;
@@ -124,7 +126,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     období->setAccessibleName(QStringLiteral("Období souhrnu a grafu"));
     popisObdobí->setBuddy(období);
     řádekObdobí->addWidget(popisObdobí);
-    řádekObdobí->addWidget(období, 1);
+    řádekObdobí->addWidget(období);
+    řádekObdobí->addStretch(1);
     levýSloupec->addLayout(řádekObdobí);
     souhrn_ = new QTableWidget(0, 8, levá);
     souhrn_->setHorizontalHeaderLabels(
@@ -142,15 +145,14 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     souhrn_->verticalHeader()->hide();
     souhrn_->verticalHeader()->setDefaultSectionSize(souhrn_->fontMetrics().height() + 6);
     levýSloupec->addWidget(souhrn_, 1);
-    graf_ = new Graf(dole);
-    dole->addWidget(levá);
-    dole->addWidget(graf_);
-    dole->setStretchFactor(0, 1);
-    dole->setStretchFactor(1, 1);
+    graf_ = new Graf(dělič);
     dělič->addWidget(tabulka);
-    dělič->addWidget(dole);
-    dělič->setStretchFactor(0, 1);
+    dělič->addWidget(levá);
+    dělič->addWidget(graf_);
+    dělič->setStretchFactor(0, 3);
     dělič->setStretchFactor(1, 1);
+    dělič->setStretchFactor(2, 3);
+    dělič->setChildrenCollapsible(false);
     sloupec->addWidget(dělič, 1);
     setCentralWidget(střed);
 
@@ -370,6 +372,13 @@ void OknoVýsledků::obnovSouhrn() {
         }
     }
     souhrn_->resizeColumnsToContents();
+    // Every player's row in sight, none cut off.
+    const int výška =
+        souhrn_->horizontalHeader()->sizeHint().height() +
+        std::max(1, souhrn_->rowCount()) * souhrn_->verticalHeader()->defaultSectionSize() +
+        2 * souhrn_->frameWidth() + 2;
+    souhrn_->setMinimumHeight(výška);
+    souhrn_->setMaximumHeight(výška + souhrn_->horizontalScrollBar()->sizeHint().height());
     graf_->nastav(historie, std::move(výběr));
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     graf_->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
