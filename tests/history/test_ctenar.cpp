@@ -243,10 +243,10 @@ TEST(ČtenářHistorie, SkoroVýsledkovéŘádkyNejsouBlok) {
         EXPECT_EQ(h.přeskočenýchŘádků, 3) << řádek;
     }
     // A total that is not the players' sum.
-    const Historie součet = čtiHistorii(
-        "18.12.26 13:05\r\n1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n"
-        "2. hráč:  body:  6 / pokusy:  20 = úspěšnost: 30,0 %\r\n"
-        "Celkem :  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n");
+    const Historie součet =
+        čtiHistorii("18.12.26 13:05\r\n1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n"
+                    "2. hráč:  body:  6 / pokusy:  20 = úspěšnost: 30,0 %\r\n"
+                    "Celkem :  body: 12 / pokusy:  30 = úspěšnost: 40,0 %\r\n");
     EXPECT_TRUE(součet.hry.empty());
     EXPECT_EQ(součet.přeskočenýchŘádků, 4);
     // The same block with the right line is one game.
