@@ -13,8 +13,8 @@ void dokončiStart();
 // The program's end, once the main loop has returned with the exit status.
 // On Wayland the process ends here, without Qt's teardown of its connection:
 // Qt 6.4 can wait there for good on its event-reading thread, which leaves a
-// game that closed its window running. Nothing is left to save by then: the
-// history file is written and closed while the evaluation loads.
+// game that closed its window running. Nothing is left to save by then: a
+// history write still running was waited for as the main loop ended.
 int konec(int stav);
 
 // The icon of the main window and of the evaluation.

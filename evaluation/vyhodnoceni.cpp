@@ -1,17 +1,116 @@
 #include "vyhodnoceni.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "pisma.h"
 #include "radky.h"
+
+namespace {
+
+// How long the application waits at its end for history writes still running.
+constexpr int ČEKÁNÍ_NA_KONCI = 5000;
+
+// The history writes running in the background, shared with their threads.
+// Blocks go to the file one at a time, in the order the games ended. Never
+// destroyed: a thread stuck on a dead disk may outlive everything else.
+struct Zápisy {
+    std::mutex zámek;
+    std::condition_variable změna;
+    int běží = 0;
+    std::uint64_t další = 0;  // the number the next write gets
+    std::uint64_t naŘadě = 0; // the number of the write that may go to the file
+    QObject* příjemce = nullptr;
+};
+
+Zápisy& zápisy() {
+    static Zápisy* const z = new Zápisy;
+    return *z;
+}
+
+// Lives on the window's thread as a child of the application; the outcomes
+// are delivered through it, and none once the application is gone.
+class Příjemce : public QObject {
+public:
+    using QObject::QObject;
+    ~Příjemce() override {
+        const std::lock_guard hlídač(zápisy().zámek);
+        zápisy().příjemce = nullptr;
+    }
+};
+
+// Appends the block on a thread of its own and hands the outcome to `hotovo`
+// on the window's thread.
+void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
+                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+    Zápisy& z = zápisy();
+    std::uint64_t pořadí;
+    {
+        const std::lock_guard hlídač(z.zámek);
+        if (!z.příjemce && QCoreApplication::instance()) {
+            z.příjemce = new Příjemce(QCoreApplication::instance());
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             z.příjemce, [] { Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI); });
+        }
+        ++z.běží;
+        pořadí = z.další++;
+    }
+    std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
+        Zápisy& z = zápisy();
+        {
+            std::unique_lock hlídač(z.zámek);
+            z.změna.wait(hlídač, [&] { return z.naŘadě == pořadí; });
+        }
+        const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
+        const std::lock_guard hlídač(z.zámek);
+        ++z.naŘadě;
+        if (z.příjemce)
+            QMetaObject::invokeMethod(
+                z.příjemce, [hotovo = std::move(hotovo), zápis] { hotovo(zápis); },
+                Qt::QueuedConnection);
+        else
+            hotovo = nullptr;
+        --z.běží;
+        z.změna.notify_all();
+    }).detach();
+}
+
+// The warning over `nad`, shown as soon as it is made.
+QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis) {
+    auto* okno = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
+        zápis.zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
+                      : QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
+        QMessageBox::Ok, nad);
+    okno->setInformativeText(zápis.chyba);
+    // The reason holds paths and system texts: shown as they are, never as markup.
+    okno->setTextFormat(Qt::PlainText);
+    for (QLabel* popisek : okno->findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
+    okno->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
+    okno->open();
+    return okno;
+}
+
+} // namespace
 
 Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QString& soubor)
     : QDialog(parent) {
@@ -47,13 +146,34 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     Výpis->setAccessibleDescription(vypsané.join(QLatin1Char('\n')));
 
     // The file holds only what Windows-1250 can: its separator may be a point
-    // where the list shows the locale's own.
+    // where the list shows the locale's own. The name is made absolute here,
+    // where the game's working directory is the one it means.
     const std::string oddělovačSouboru = dvojkar::oddělovačHistorie(místní);
-    const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(
+    QPointer<Vyhodnocení> sem(this);
+    QPointer<QWidget> rodič(parent);
+    zapišNaPozadí(
         QDateTime::currentDateTime(), místní,
         oddělovačSouboru == oddělovač ? řádky : dvojkar::řádkyVýsledků(m, oddělovačSouboru),
-        soubor);
-    if (!zápis.zapsáno) chybaHistorie = zápis.chyba;
+        QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const dvojkar::ZápisHistorie& zápis) {
+            if (sem)
+                sem->zápisDoběhl(zápis);
+            else if (rodič && !zápis.chyba.isEmpty())
+                // The evaluation has been closed: the main window gets the warning.
+                otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
+        });
+}
+
+bool Vyhodnocení::počkejNaZápisy(int ms) {
+    Zápisy& z = zápisy();
+    std::unique_lock hlídač(z.zámek);
+    return z.změna.wait_for(hlídač, std::chrono::milliseconds(ms), [&] { return z.běží == 0; });
+}
+
+void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
+    zápisSkončil = true;
+    historieZapsána = zápis.zapsáno;
+    chybaHistorie = zápis.chyba;
+    if (!chybaHistorie.isEmpty() && isVisible()) upozorni();
 }
 
 void Vyhodnocení::reject() {
@@ -77,16 +197,9 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
+// Whenever the failure becomes known: at once if the window is up, else
+// once it is.
 void Vyhodnocení::upozorni() {
-    if (upozornění) return;
-    upozornění = new QMessageBox(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
-                                 QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
-                                 QMessageBox::Ok, this);
-    upozornění->setInformativeText(chybaHistorie);
-    // The reason holds paths and system texts: shown as they are, never as markup.
-    upozornění->setTextFormat(Qt::PlainText);
-    for (QLabel* popisek : upozornění->findChildren<QLabel*>())
-        popisek->setTextFormat(Qt::PlainText);
-    upozornění->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
-    upozornění->open();
+    if (upozornění || chybaHistorie.isEmpty()) return;
+    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie});
 }

@@ -1,6 +1,7 @@
 #include "historie.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include "kodovani.h"
 #include "soubor.h"
@@ -74,9 +75,22 @@ BlokHistorie blokHistorie(const QString& datum, const std::vector<std::string>& 
 ZápisHistorie připišDoHistorie(const QByteArray& blok, const QString& soubor) {
     using Stav = soubor::Připsání::Stav;
     const soubor::Připsání p = soubor::připiš(soubor, blok);
+    // The block is in the file: what is wrong beside that, if anything.
+    const auto zapsán = [&](QString výhrada) {
+        QStringList výhrady;
+        if (!výhrada.isEmpty()) výhrady << výhrada;
+        if (p.konecNeověřen)
+            výhrady << QStringLiteral("soubor nelze číst, a tak nešlo ověřit, že jeho poslední "
+                                      "řádek byl ukončený: nebyl-li, záznam této hry na něj "
+                                      "navazuje");
+        if (výhrady.isEmpty()) return ZápisHistorie{true, {}};
+        return ZápisHistorie{true, QStringLiteral("Výsledky jsou v souboru historie ") +
+                                       jménoSouboru(soubor) + QStringLiteral(", ale ") +
+                                       výhrady.join(QStringLiteral("; a ")) + QLatin1Char('.')};
+    };
     switch (p.stav) {
     case Stav::Zapsáno:
-        return {true, {}};
+        return zapsán({});
     case Stav::Neotevřen:
         return selhání(QStringLiteral("Soubor historie %1 nelze otevřít: %2."), soubor, p.chyba);
     case Stav::Nezapsán:
@@ -92,10 +106,9 @@ ZápisHistorie připišDoHistorie(const QByteArray& blok, const QString& soubor)
                                            : QStringLiteral("Zapsanou část nešlo odebrat, v "
                                                             "souboru zůstal neúplný záznam.")));
     case Stav::Neuložen:
-        return selhání(QStringLiteral("Soubor historie %1 nelze uložit na disk: %2."), soubor,
-                       p.chyba);
+        return zapsán(QStringLiteral("nemusí být uložené na disku: ") + soubor::důvod(p.chyba));
     case Stav::Nezavřen:
-        return selhání(QStringLiteral("Soubor historie %1 nelze zavřít: %2."), soubor, p.chyba);
+        return zapsán(QStringLiteral("soubor nelze zavřít: ") + soubor::důvod(p.chyba));
     }
     return selhání(QStringLiteral("Soubor historie ") + jménoSouboru(soubor) +
                    QStringLiteral(" nelze zapsat."));

@@ -30,10 +30,14 @@ struct Připsání {
     qint64 zapsáno = 0;    // Částečně: bytes that got in
     qint64 celkem = 0;     // Částečně: bytes of the whole write
     bool odebráno = false; // Částečně: the torn part was taken back
+    // The file was not empty but could not be read (the player may only write
+    // to it), so nothing was put before the block to end its last line.
+    bool konecNeověřen = false;
 };
 
 // Appends the block in a single write, after what doplněníŘádku says the
-// file's end needs.
+// file's end needs; where the end cannot be read, after nothing. Safe to call
+// from any thread.
 Připsání připiš(const QString& soubor, const QByteArray& blok);
 
 // Reads a regular file from its start to its end, giving each piece read to

@@ -1,4 +1,5 @@
 // Appending to the history file with POSIX calls.
+#include "soubor_posix.h"
 #include "soubor.h"
 
 #include <QFile>
@@ -18,25 +19,39 @@ namespace dvojkar::soubor {
 namespace {
 
 // A write past the file-size limit would kill the process with SIGXFSZ; while
-// this lives it fails with EFBIG instead, as it does for a full quota.
+// this lives the signal is held back for this thread alone, so the write
+// fails with EFBIG, as it does for a full quota, and one the write raised is
+// taken off again. Other threads and the program's own handling of the signal
+// are left as they are, so any program may append from any thread.
 class BezSignáluVelikosti {
 public:
     BezSignáluVelikosti() {
-        struct sigaction nová {};
-        nová.sa_handler = SIG_IGN;
-        sigemptyset(&nová.sa_mask);
-        nastaveno = ::sigaction(SIGXFSZ, &nová, &původní) == 0;
+        sigemptyset(&jen);
+        sigaddset(&jen, SIGXFSZ);
+        nastaveno = ::pthread_sigmask(SIG_BLOCK, &jen, &původní) == 0;
     }
     ~BezSignáluVelikosti() {
-        if (nastaveno) ::sigaction(SIGXFSZ, &původní, nullptr);
+        if (!nastaveno) return;
+        sigset_t čeká;
+        if (::sigpending(&čeká) == 0 && sigismember(&čeká, SIGXFSZ) == 1) {
+            const timespec hned{0, 0};
+            while (::sigtimedwait(&jen, nullptr, &hned) < 0 && errno == EINTR) {
+            }
+        }
+        ::pthread_sigmask(SIG_SETMASK, &původní, nullptr);
     }
     BezSignáluVelikosti(const BezSignáluVelikosti&) = delete;
     BezSignáluVelikosti& operator=(const BezSignáluVelikosti&) = delete;
 
 private:
-    struct sigaction původní {};
+    sigset_t jen{};
+    sigset_t původní{};
     bool nastaveno = false;
 };
+
+void zastav(Zastávka kde) {
+    if (zastávka) zastávka(kde);
+}
 
 // Another copy of the game appending at the same moment takes the same lock,
 // so looking at the file's end, writing and taking a short write back are one
@@ -51,6 +66,7 @@ public:
                 return;
             }
             if (errno != EWOULDBLOCK && errno != EINTR) return;
+            zastav(Zastávka::ZámekObsazen);
             const timespec chvíle{0, 2'000'000};
             ::nanosleep(&chvíle, nullptr);
         }
@@ -66,13 +82,22 @@ private:
     bool zamčeno = false;
 };
 
-QByteArray předBlokem(int fd, bool čitelný) {
+// What must go before the block. A file the player may write but not read
+// has an end no one can look at: nothing goes before the block then, since a
+// line end added blindly would leave an empty line after every whole block,
+// and the caller is told the end went unchecked.
+QByteArray předBlokem(int fd, bool čitelný, bool& neověřen) {
     struct stat st {};
-    if (!čitelný || ::fstat(fd, &st) != 0 || st.st_size == 0) return {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) return {};
+    neověřen = !čitelný;
+    if (!čitelný) return {};
     char konec[2] = {};
     const off_t od = st.st_size >= 2 ? st.st_size - 2 : 0;
     const ssize_t n = ::pread(fd, konec, static_cast<size_t>(st.st_size - od), od);
-    if (n <= 0) return {};
+    if (n <= 0) {
+        neověřen = true;
+        return {};
+    }
     return doplněníŘádku(konec, n);
 }
 
@@ -93,6 +118,8 @@ Připsání neotevřen(int chyba) {
 }
 
 } // namespace
+
+void (*zastávka)(Zastávka) = nullptr;
 
 QString důvod(int číslo) {
     switch (číslo) {
@@ -125,15 +152,12 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     const QByteArray cesta = QFile::encodeName(soubor);
     const BezSignáluVelikosti bezSignálu;
 
-    // A name taken by a FIFO, a device or a socket is not even opened: that
-    // could wait for a reader or do something to the device. (A symlink to a
-    // regular file is fine.) The check after opening settles it.
-    struct stat st {};
-    if (::stat(cesta.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return neotevřen(S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR);
-
-    // Read access only serves to look at the file's last bytes; a file the
-    // player may only write to is still appended to.
+    // Opening never waits: O_NONBLOCK keeps a FIFO with no reader (or a
+    // device) from holding the open, and whatever the name turns out to be
+    // is looked at through the descriptor before anything is written to it.
+    // (A symlink to a regular file is fine.) Read access only serves to look
+    // at the file's last bytes; a file the player may only write to is still
+    // appended to.
     bool čitelný = true;
     int fd = otevři(cesta, O_RDWR);
     if (fd < 0 && errno == EACCES) {
@@ -141,6 +165,7 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
         fd = otevři(cesta, O_WRONLY);
     }
     if (fd < 0) return neotevřen(errno);
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         const int číslo = S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
         ::close(fd);
@@ -152,7 +177,7 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     Připsání výsledek;
     {
         const ZámekSouboru zámek(fd);
-        const QByteArray bajty = předBlokem(fd, čitelný) + blok;
+        const QByteArray bajty = předBlokem(fd, čitelný, výsledek.konecNeověřen) + blok;
 
         // One call for the whole block: with O_APPEND the kernel puts it at the
         // end in one piece. A second call for a remainder could land after
@@ -167,14 +192,18 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
             výsledek.chyba = errno;
         } else if (zapsáno != bajty.size()) {
             // The offset stands just after what this call wrote. If that is
-            // still the end of the file, the torn block is cut off again.
+            // still the end of the file, the torn block is cut off again;
+            // anything appended after it (by a program that does not take
+            // the lock) is left alone, and the torn part with it.
             const off_t konec = ::lseek(fd, 0, SEEK_CUR);
+            zastav(Zastávka::PoKrátkémZápisu);
             struct stat teď {};
             výsledek.stav = Připsání::Stav::Částečně;
             výsledek.zapsáno = zapsáno;
             výsledek.celkem = bajty.size();
-            výsledek.odebráno = konec >= zapsáno && ::fstat(fd, &teď) == 0 &&
-                                teď.st_size == konec && ::ftruncate(fd, konec - zapsáno) == 0;
+            const bool naKonci = konec >= zapsáno && ::fstat(fd, &teď) == 0 && teď.st_size == konec;
+            if (naKonci) zastav(Zastávka::PředOdebráním);
+            výsledek.odebráno = naKonci && ::ftruncate(fd, konec - zapsáno) == 0;
         }
     }
     if (výsledek.stav != Připsání::Stav::Zapsáno) {

@@ -9,23 +9,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "historie.h"
 #include "pomoc.h"
 #include "radky.h"
+#include "soubor_posix.h"
 #include "vysledky.h"
 
 using namespace dvojkar;
@@ -303,6 +309,8 @@ QString čekanýDůvod(int číslo) {
         return QStringLiteral("na disku není volné místo");
     case EFBIG:
         return QStringLiteral("soubor by překročil největší povolenou velikost");
+    case EIO:
+        return QStringLiteral("chyba vstupu a výstupu");
     default:
         return důvod(číslo);
     }
@@ -344,10 +352,9 @@ TEST_F(SelháníZápisu, HlásíSouborADůvodAStaréNechá) {
     const QString adresářMístoSouboru = vPodivném(QStringLiteral("Dvojkar.historie.txt"));
     const QString fronta = vPodivném(QStringLiteral("fronta"));
     const QString odkaz = vPodivném(QStringLiteral("odkaz"));
-    const QString jenKČtení = vPodivném(QStringLiteral("jen ke čtení"));
     int čtečkaFronty = -1;
 
-    std::vector<Případ> případy = {
+    const Případ případy[] = {
         {"the parent is a regular file",
          [&] {
              zapiš(obyčejný, STARÉ);
@@ -392,22 +399,6 @@ TEST_F(SelháníZápisu, HlásíSouborADůvodAStaréNechá) {
          },
          -1, "nelze otevřít", [&] { EXPECT_TRUE(QFileInfo(fronta).exists()); }},
     };
-    // Root may write anywhere.
-    if (geteuid() != 0) {
-        případy.push_back({"the directory is read-only",
-                           [&] {
-                               QDir().mkpath(jenKČtení);
-                               QFile::setPermissions(jenKČtení, QFile::ReadOwner | QFile::ExeOwner);
-                               return jenKČtení + QStringLiteral("/Dvojkar.historie.txt");
-                           },
-                           EACCES, "nelze otevřít",
-                           [&] {
-                               QFile::setPermissions(jenKČtení, QFile::ReadOwner |
-                                                                    QFile::WriteOwner |
-                                                                    QFile::ExeOwner);
-                           }});
-    }
-
     const BlokHistorie blok = blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(","));
     ASSERT_TRUE(blok.chyba.isEmpty());
     for (const Případ& p : případy) {
@@ -430,6 +421,32 @@ int zapišJednou(int argc, char* argv[]) {
     return 0;
 }
 
+// The same, held at one point of the writer (po-kratkem: a write came up
+// short, pred-odebranim: about to cut it back) until a line comes on the
+// standard input; "stojí" on the standard output says it is held.
+int zapišSeZastávkou(int argc, char* argv[]) {
+    if (argc != 4) return 2;
+    static soubor::Zastávka kde;
+    if (std::strcmp(argv[2], "po-kratkem") == 0)
+        kde = soubor::Zastávka::PoKrátkémZápisu;
+    else if (std::strcmp(argv[2], "pred-odebranim") == 0)
+        kde = soubor::Zastávka::PředOdebráním;
+    else
+        return 2;
+    soubor::zastávka = [](soubor::Zastávka tady) {
+        if (tady != kde) return;
+        std::printf("stojí\n");
+        std::fflush(stdout);
+        char znak;
+        while (::read(STDIN_FILENO, &znak, 1) < 0 && errno == EINTR) {
+        }
+    };
+    const char* zbytek[] = {argv[0], argv[1], argv[3]};
+    return zapišJednou(3, const_cast<char**>(zbytek));
+}
+
+class SelháníVPotomkovi;
+
 namespace {
 
 // Whether this machine lets a child mount a file system of its own.
@@ -442,83 +459,408 @@ bool lzePřipojit() {
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// How to run a child as a user file permissions apply to: as it is when this
+// process is not root, as nobody (65534) under setpriv when it is. Empty,
+// with the reason in `proč`, where that cannot be done; `adresář` must be
+// reachable by that user.
+std::optional<QStringList> obalBezPráv(const QString& adresář, std::string& proč) {
+    if (geteuid() != 0) return QStringList{};
+    const QStringList obal = {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"),
+                              QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                              QStringLiteral("--")};
+    QProcess p;
+    p.start(obal.first(),
+            obal.mid(1) + QStringList{QStringLiteral("sh"), QStringLiteral("-c"),
+                                      QStringLiteral("test -x \"$0\" && cd \"$1\""),
+                                      QCoreApplication::applicationFilePath(), adresář});
+    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        proč = "nobody (65534) cannot run this binary in the test directory under setpriv";
+        return std::nullopt;
+    }
+    return obal;
+}
+
+// Where a child process writes and what it must report and leave.
+struct PřípadPotomka {
+    const char* název;
+    enum Kde { Tady, NaMalémDisku, BezPráv } kde = Tady;
+    // Prepares the files; returns the path the child writes to.
+    std::function<QString(const SelháníVPotomkovi&)> připrav;
+    std::optional<rlim_t> limit; // RLIMIT_FSIZE for the child
+    QStringList proměnné;        // the child's environment
+    bool zapsáno;                // what the child reports
+    int chyba;                   // errno the reason must name; -1: not a regular file
+    const char* čekanýText;      // a part of the message; null: no message at all
+    std::function<void(const SelháníVPotomkovi&)> zkontroluj; // what the files hold afterwards
+};
+
+void PrintTo(const PřípadPotomka& p, std::ostream* os) {
+    *os << p.název;
+}
+
+std::string jménoPřípadu(const ::testing::TestParamInfo<PřípadPotomka>& info) {
+    std::string jméno;
+    for (const char* z = info.param.název; *z; ++z)
+        jméno += std::isalnum(static_cast<unsigned char>(*z)) ? *z : '_';
+    return jméno;
+}
+
+const QString SOUBOR = QStringLiteral("Dvojkar.historie.txt");
+
 } // namespace
 
 // Failures that could kill the process or make it wait, each in a child
 // process that is the real writer: a file-size limit, a full file system, a
-// FIFO no one reads. The child must end by itself, report the failure, and
-// leave the file as it was: a block that fits only in part is taken back.
-TEST_F(SelháníZápisu, VPotomkoviSkončíHlásíANechá) {
-    const QString soubor = vPodivném(QStringLiteral("Dvojkar.historie.txt"));
-    const QString fronta = vPodivném(QStringLiteral("fronta"));
+// FIFO no one reads, permissions, a disk that fails to sync. The child must
+// end by itself, report how it went, and leave the file as it should: a block
+// that fits only in part is taken back.
+class SelháníVPotomkovi : public SelháníZápisu,
+                          public ::testing::WithParamInterface<PřípadPotomka> {
+public:
+    QString soubor() const { return vPodivném(SOUBOR); }
+    QString fronta() const { return vPodivném(QStringLiteral("fronta")); }
     // On the small disk the files live in the child's own mount; they are
-    // prepared in and copied back to this directory.
-    const QString disk = cesta(QStringLiteral("disk"));
-    const QString náplň = cesta(QStringLiteral("náplň"));
-    const bool připojit = lzePřipojit();
-    struct Případ {
-        const char* název;
-        std::function<void()> připrav;
-        std::optional<rlim_t> limit;
-        bool naMalémDisku; // a 4 KiB tmpfs mounted on `disk` for the child
-        QString kam;
-        int chyba;
-        const char* čekanýText;
-        std::function<void()> zkontroluj;
-    };
-    const QByteArray plnáStránka = QByteArray(4096 - STARÉ.size(), 'x').append(STARÉ);
-    const QByteArray skoroPlná = QByteArray(4000 - STARÉ.size(), 'x').append(STARÉ);
-    const QString naDisku = disk + QStringLiteral("/Dvojkar.historie.txt");
-    const QString vNápni = náplň + QStringLiteral("/Dvojkar.historie.txt");
-    const Případ případy[] = {
-        {"the file may grow no further", [&] { zapiš(soubor, STARÉ); },
-         static_cast<rlim_t>(STARÉ.size()), false, soubor, EFBIG, "nelze zapsat",
-         [&] { EXPECT_EQ(obsah(soubor), STARÉ); }},
-        {"only part of the block fits under the limit", [&] { zapiš(soubor, STARÉ); },
-         static_cast<rlim_t>(STARÉ.size() + 10), false, soubor, 0, "neuložilo nic",
-         [&] { EXPECT_EQ(obsah(soubor), STARÉ); }},
-        {"a FIFO with no reader",
-         [&] { EXPECT_EQ(mkfifo(QFile::encodeName(fronta).constData(), 0600), 0); }, std::nullopt,
-         false, fronta, -1, "nelze otevřít", [&] { EXPECT_TRUE(QFileInfo(fronta).exists()); }},
-        {"the file system is full", [&] { zapiš(náplň + QStringLiteral("/výplň"), plnáStránka); },
-         std::nullopt, true, naDisku, ENOSPC, "nelze zapsat",
-         [&] {
-             EXPECT_EQ(obsah(náplň + QStringLiteral("/výplň")), plnáStránka);
-             EXPECT_EQ(obsah(vNápni), QByteArray());
-         }},
-        {"only part of the block fits on the disk", [&] { zapiš(vNápni, skoroPlná); }, std::nullopt,
-         true, naDisku, 0, "neuložilo nic", [&] { EXPECT_EQ(obsah(vNápni), skoroPlná); }},
-    };
-    for (const Případ& p : případy) {
-        SCOPED_TRACE(p.název);
-        QFile::remove(soubor);
-        QStringList obal;
-        if (p.naMalémDisku) {
-            if (!připojit) {
-                std::printf("skipped \"%s\": no tmpfs can be mounted here\n", p.název);
-                continue;
-            }
-            QDir(náplň).removeRecursively();
-            ASSERT_TRUE(QDir().mkpath(náplň));
-            ASSERT_TRUE(QDir().mkpath(disk));
-            obal = {QStringLiteral("unshare"),
-                    geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
-                    QStringLiteral("sh"),
-                    QStringLiteral("-c"),
-                    QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$0\" && "
-                                   "cp -a \"$1\"/. \"$0\"/ || exit 99; n=$1; shift; \"$@\"; "
-                                   "rc=$?; cp -a \"$0\"/. \"$n\"/; exit $rc"),
-                    disk,
-                    náplň};
-        }
-        p.připrav();
-        const Potomek v = spusťPotomka({QStringLiteral("--zapis"), p.kam}, p.limit, obal, 20000);
-        ASSERT_TRUE(v.skončil) << "the writer did not finish within 20 s";
-        ASSERT_TRUE(v.normálně) << "the writer was killed";
-        EXPECT_EQ(v.kód, 0);
-        EXPECT_TRUE(v.výstup.startsWith(QStringLiteral("nezapsáno\n"))) << v.výstup.toStdString();
-        zkontrolujZprávu(v.výstup, p.kam, p.chyba, p.čekanýText);
-        if (p.chyba == 0) zkontrolujZprávu(v.výstup, p.kam, 0, "jen část");
-        p.zkontroluj();
+    // prepared in and copied back to `náplň`, the child sees them in `disk`.
+    QString disk() const { return cesta(QStringLiteral("disk")); }
+    QString náplň() const { return cesta(QStringLiteral("náplň")); }
+    QString naDisku() const { return disk() + u'/' + SOUBOR; }
+    QString vNáplni() const { return náplň() + u'/' + SOUBOR; }
+    QString jenKČtení() const { return vPodivném(QStringLiteral("jen ke čtení")); }
+
+protected:
+    void TearDown() override {
+        // Let the temporary directory go, whatever a case left read-only.
+        QFile::setPermissions(jenKČtení(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        SelháníZápisu::TearDown();
     }
+};
+
+TEST_P(SelháníVPotomkovi, SkončíHlásíANechá) {
+    const PřípadPotomka& p = GetParam();
+    QStringList obal;
+    switch (p.kde) {
+    case PřípadPotomka::Tady:
+        break;
+    case PřípadPotomka::NaMalémDisku:
+        if (!lzePřipojit()) GTEST_SKIP() << "no tmpfs can be mounted here";
+        ASSERT_TRUE(QDir().mkpath(náplň()));
+        ASSERT_TRUE(QDir().mkpath(disk()));
+        obal = {QStringLiteral("unshare"),
+                geteuid() == 0 ? QStringLiteral("-m") : QStringLiteral("-rm"),
+                QStringLiteral("sh"),
+                QStringLiteral("-c"),
+                QStringLiteral("mount -t tmpfs -o size=4k tmpfs \"$0\" && "
+                               "cp -a \"$1\"/. \"$0\"/ || exit 99; n=$1; shift; \"$@\"; "
+                               "rc=$?; cp -a \"$0\"/. \"$n\"/; exit $rc"),
+                disk(),
+                náplň()};
+        break;
+    case PřípadPotomka::BezPráv: {
+        // The way in must be open to that user; the cases close what they test.
+        ASSERT_TRUE(QFile::setPermissions(adresář.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner | QFile::ReadOther |
+                                                              QFile::ExeOther));
+        std::string proč;
+        const std::optional<QStringList> bezPráv = obalBezPráv(cesta(PODIVNÝ), proč);
+        if (!bezPráv) GTEST_SKIP() << proč;
+        obal = *bezPráv;
+        break;
+    }
+    }
+    const QString kam = p.připrav(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    const Potomek v =
+        spusťPotomka({QStringLiteral("--zapis"), kam}, p.limit, obal, 20000, p.proměnné);
+    ASSERT_TRUE(v.skončil) << "the writer did not finish within 20 s";
+    ASSERT_TRUE(v.normálně) << "the writer was killed";
+    ASSERT_NE(v.kód, 99) << "the small disk could not be set up";
+    EXPECT_EQ(v.kód, 0);
+    EXPECT_TRUE(v.výstup.startsWith(p.zapsáno ? QStringLiteral("zapsáno\n")
+                                              : QStringLiteral("nezapsáno\n")))
+        << v.výstup.toStdString();
+    if (p.čekanýText) {
+        zkontrolujZprávu(v.výstup, kam, p.chyba, p.čekanýText);
+        if (!p.zapsáno && p.chyba == 0) zkontrolujZprávu(v.výstup, kam, 0, "jen část");
+    } else {
+        EXPECT_EQ(v.výstup, QStringLiteral("zapsáno\n"));
+    }
+    p.zkontroluj(*this);
+}
+
+namespace {
+
+using S = const SelháníVPotomkovi&;
+
+const QByteArray PLNÁ_STRÁNKA = QByteArray(4096 - STARÉ.size(), 'x').append(STARÉ);
+const QByteArray SKORO_PLNÁ = QByteArray(4000 - STARÉ.size(), 'x').append(STARÉ);
+const QByteArray BEZ_KONCE("12.12.26 10:00\r\nposlední řádek bez konce");
+
+QByteArray blokHry() {
+    return blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+}
+
+// A file of the given content that its owner (root in CI) made writable by
+// everyone and readable by no one.
+void jenProZápis(const QString& soubor, const QByteArray& bajty) {
+    ASSERT_TRUE(zapiš(soubor, bajty));
+    ASSERT_EQ(::chmod(QFile::encodeName(soubor).constData(), 0222), 0);
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Případy, SelháníVPotomkovi,
+    ::testing::Values(
+        PřípadPotomka{"the file may grow no further",
+                      PřípadPotomka::Tady,
+                      [](S t) {
+                          zapiš(t.soubor(), STARÉ);
+                          return t.soubor();
+                      },
+                      static_cast<rlim_t>(STARÉ.size()),
+                      {},
+                      false,
+                      EFBIG,
+                      "nelze zapsat",
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ); }},
+        PřípadPotomka{"only part of the block fits under the limit",
+                      PřípadPotomka::Tady,
+                      [](S t) {
+                          zapiš(t.soubor(), STARÉ);
+                          return t.soubor();
+                      },
+                      static_cast<rlim_t>(STARÉ.size() + 10),
+                      {},
+                      false,
+                      0,
+                      "neuložilo nic",
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ); }},
+        PřípadPotomka{"a FIFO with no reader",
+                      PřípadPotomka::Tady,
+                      [](S t) {
+                          EXPECT_EQ(mkfifo(QFile::encodeName(t.fronta()).constData(), 0600), 0);
+                          return t.fronta();
+                      },
+                      std::nullopt,
+                      {},
+                      false,
+                      -1,
+                      "nelze otevřít",
+                      [](S t) { EXPECT_TRUE(QFileInfo(t.fronta()).exists()); }},
+        PřípadPotomka{"the file system is full",
+                      PřípadPotomka::NaMalémDisku,
+                      [](S t) {
+                          zapiš(t.náplň() + QStringLiteral("/výplň"), PLNÁ_STRÁNKA);
+                          return t.naDisku();
+                      },
+                      std::nullopt,
+                      {},
+                      false,
+                      ENOSPC,
+                      "nelze zapsat",
+                      [](S t) {
+                          EXPECT_EQ(obsah(t.náplň() + QStringLiteral("/výplň")), PLNÁ_STRÁNKA);
+                          EXPECT_EQ(obsah(t.vNáplni()), QByteArray());
+                      }},
+        PřípadPotomka{"only part of the block fits on the disk",
+                      PřípadPotomka::NaMalémDisku,
+                      [](S t) {
+                          zapiš(t.vNáplni(), SKORO_PLNÁ);
+                          return t.naDisku();
+                      },
+                      std::nullopt,
+                      {},
+                      false,
+                      0,
+                      "neuložilo nic",
+                      [](S t) { EXPECT_EQ(obsah(t.vNáplni()), SKORO_PLNÁ); }},
+        PřípadPotomka{"the directory is read-only",
+                      PřípadPotomka::BezPráv,
+                      [](S t) {
+                          QDir().mkpath(t.jenKČtení());
+                          ::chmod(QFile::encodeName(t.jenKČtení()).constData(), 0555);
+                          return t.jenKČtení() + u'/' + SOUBOR;
+                      },
+                      std::nullopt,
+                      {},
+                      false,
+                      EACCES,
+                      "nelze otevřít",
+                      [](S t) { EXPECT_FALSE(QFileInfo::exists(t.jenKČtení() + u'/' + SOUBOR)); }},
+        // Opening a FIFO for reading and writing never waits; for writing
+        // alone, with no reader, it waits unless it is told not to.
+        PřípadPotomka{"a FIFO no one reads that may only be written to",
+                      PřípadPotomka::BezPráv,
+                      [](S t) {
+                          EXPECT_EQ(mkfifo(QFile::encodeName(t.fronta()).constData(), 0222), 0);
+                          ::chmod(QFile::encodeName(t.fronta()).constData(), 0222);
+                          return t.fronta();
+                      },
+                      std::nullopt,
+                      {},
+                      false,
+                      -1,
+                      "nelze otevřít",
+                      [](S t) { EXPECT_TRUE(QFileInfo(t.fronta()).exists()); }},
+        // The block is in the file and stays: the player is told it may not be
+        // on the disk, not that nothing was saved.
+        PřípadPotomka{"syncing to the disk fails",
+                      PřípadPotomka::Tady,
+                      [](S t) {
+                          zapiš(t.soubor(), STARÉ);
+                          return t.soubor();
+                      },
+                      std::nullopt,
+                      {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
+                       QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
+                       QStringLiteral("POMALY_DISK_FSYNC=%1").arg(EIO)},
+                      true,
+                      EIO,
+                      "nemusí být uložené na disku",
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry()); }},
+        // A file whose end cannot be read gets nothing before the block, and
+        // the player is told its end went unchecked.
+        PřípadPotomka{"a history that may only be written to",
+                      PřípadPotomka::BezPráv,
+                      [](S t) {
+                          jenProZápis(t.soubor(), BEZ_KONCE);
+                          return t.soubor();
+                      },
+                      std::nullopt,
+                      {},
+                      true,
+                      0,
+                      "nešlo ověřit",
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), BEZ_KONCE + blokHry()); }},
+        PřípadPotomka{"an empty history that may only be written to",
+                      PřípadPotomka::BezPráv,
+                      [](S t) {
+                          jenProZápis(t.soubor(), {});
+                          return t.soubor();
+                      },
+                      std::nullopt,
+                      {},
+                      true,
+                      0,
+                      nullptr,
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), blokHry()); }}),
+    jménoPřípadu);
+
+// A child process writing one game's block under a file-size limit that lets
+// only 10 bytes of it in, held at a point of its writer with the write torn
+// and the lock taken, until pusť() lets it go on.
+class KrátkýZápisADalšíPisatel : public VDočasnémAdresáři {
+protected:
+    QString soubor() const { return cesta(SOUBOR); }
+
+    // Starts the writer and waits until it is held; false if it did not get there.
+    bool spusťADrž(const char* zastávka) {
+        if (!zapiš(soubor(), STARÉ)) return false;
+        const rlim_t limit = static_cast<rlim_t>(STARÉ.size() + 10);
+        pisatel.setProgram(QCoreApplication::applicationFilePath());
+        pisatel.setArguments(
+            {QStringLiteral("--zapis-zastav"), QString::fromLatin1(zastávka), soubor()});
+        pisatel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        pisatel.setChildProcessModifier([limit] {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit r{};
+            getrlimit(RLIMIT_FSIZE, &r);
+            r.rlim_cur = limit;
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0) _exit(125);
+        });
+        pisatel.start();
+        while (!pisatel.canReadLine())
+            if (!pisatel.waitForReadyRead(20000)) return false;
+        return pisatel.readLine() == QByteArray("stojí\n");
+    }
+
+    // Lets the writer go on; returns what it reported.
+    QString pusť() {
+        pisatel.write("\n");
+        pisatel.closeWriteChannel();
+        if (!pisatel.waitForFinished(20000)) {
+            pisatel.kill();
+            pisatel.waitForFinished(5000);
+            ADD_FAILURE() << "the writer did not finish within 20 s";
+        }
+        EXPECT_EQ(pisatel.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(pisatel.exitCode(), 0);
+        return QString::fromUtf8(pisatel.readAllStandardOutput());
+    }
+
+    void TearDown() override {
+        soubor::zastávka = nullptr;
+        if (pisatel.state() != QProcess::NotRunning) {
+            pisatel.kill();
+            pisatel.waitForFinished(5000);
+        }
+        VDočasnémAdresáři::TearDown();
+    }
+
+    QProcess pisatel;
+};
+
+// Another copy of the game ends its game while the first one's torn block is
+// being cut back: it waits for the lock, and its block is whole at the end of
+// the file, with nothing of the torn one before it.
+TEST_F(KrátkýZápisADalšíPisatel, DalšíHraPočkáNaZámekAJejíBlokZůstane) {
+    ASSERT_TRUE(spusťADrž("pred-odebranim"));
+
+    // The other game in a thread of this process: flock() keeps two opens of
+    // the file apart just as two processes. Once it finds the lock taken (or
+    // has written, if there were none), the first writer goes on.
+    static std::mutex zámek;
+    static std::condition_variable změna;
+    static bool čeká;
+    bool hotovo = false;
+    čeká = false;
+    soubor::zastávka = [](soubor::Zastávka kde) {
+        if (kde != soubor::Zastávka::ZámekObsazen) return;
+        const std::lock_guard hlídač(zámek);
+        čeká = true;
+        změna.notify_all();
+    };
+    const QByteArray druhý = blokHistorie(QStringLiteral("druhá hra"), řádkyČtyřHráčů(",")).bajty;
+    ZápisHistorie zápisDruhé;
+    std::thread druhá([&] {
+        zápisDruhé = připišDoHistorie(druhý, soubor());
+        const std::lock_guard hlídač(zámek);
+        hotovo = true;
+        změna.notify_all();
+    });
+    {
+        std::unique_lock hlídač(zámek);
+        EXPECT_TRUE(změna.wait_for(hlídač, std::chrono::seconds(20), [&] {
+            return čeká || hotovo;
+        })) << "the other game neither waited nor wrote";
+    }
+    const QString první = pusť();
+    druhá.join();
+    soubor::zastávka = nullptr;
+
+    EXPECT_TRUE(první.startsWith(QStringLiteral("nezapsáno\n"))) << první.toStdString();
+    EXPECT_TRUE(první.contains(QStringLiteral("neuložilo nic"))) << první.toStdString();
+    EXPECT_TRUE(zápisDruhé.zapsáno) << zápisDruhé.chyba.toStdString();
+    EXPECT_EQ(obsah(soubor()).toHex(' ').toStdString(), (STARÉ + druhý).toHex(' ').toStdString());
+}
+
+// A program that does not take the lock appends while the torn block waits to
+// be cut back: what it appended stays whole, the torn part before it stays
+// too, and the player is told so.
+TEST_F(KrátkýZápisADalšíPisatel, CiziPřipsanéZůstaneITrhlýZáznam) {
+    ASSERT_TRUE(spusťADrž("po-kratkem"));
+    const QByteArray cizí("cizí řádek\r\n");
+    const int fd = ::open(QFile::encodeName(soubor()).constData(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, cizí.constData(), static_cast<size_t>(cizí.size())), cizí.size());
+    ::close(fd);
+    const QString první = pusť();
+
+    EXPECT_TRUE(první.startsWith(QStringLiteral("nezapsáno\n"))) << první.toStdString();
+    EXPECT_TRUE(první.contains(
+        QStringLiteral("Zapsanou část nešlo odebrat, v souboru zůstal neúplný záznam.")))
+        << první.toStdString();
+    const QByteArray trhlý = blokHry().left(10);
+    EXPECT_EQ(obsah(soubor()).toHex(' ').toStdString(),
+              (STARÉ + trhlý + cizí).toHex(' ').toStdString());
 }

@@ -109,6 +109,9 @@ done
 # A PNG's width and height from its header.
 rozmer() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 
+# The SVG is rendered for the comparison below (librsvg2-bin, which tools/dev
+# installs).
+command -v rsvg-convert >/dev/null || chyba "rsvg-convert not found (Debian package librsvg2-bin)"
 ikony=$usr/share/icons/hicolor
 svg=$ikony/scalable/apps/$id.svg
 [ -f "$svg" ] || chyba "scalable icon missing"
@@ -122,7 +125,7 @@ for s in 16 22 24 32 48 64 128 256; do
     [ "$(rozmer "$png")" = "${s}x${s}" ] || chyba "$png is $(rozmer "$png"), not ${s}x${s}"
     # The committed PNGs are renderings of the SVG; a changed drawing needs
     # them made again.
-    if command -v rsvg-convert >/dev/null && [ -f "$svg" ]; then
+    if [ -f "$svg" ]; then
         rsvg-convert -w "$s" -h "$s" "$svg" | cmp -s - "$png" ||
             chyba "$png is not the current rendering of the SVG (rsvg-convert -w $s -h $s)"
     fi
