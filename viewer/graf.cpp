@@ -1,11 +1,14 @@
 #include "graf.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +16,12 @@
 #include "hry.h"
 
 namespace dvojkar {
+
+namespace {
+
+QAccessibleInterface* továrnaPřístupnosti(const QString& třída, QObject* objekt);
+
+} // namespace
 
 namespace {
 
@@ -28,6 +37,11 @@ double kulatýKrok(double krok) {
 } // namespace
 
 Graf::Graf(QWidget* rodič) : QWidget(rodič), data_(std::make_shared<Historie>()) {
+    static const bool nainstalováno = [] {
+        QAccessible::installFactory(továrnaPřístupnosti);
+        return true;
+    }();
+    (void)nainstalováno;
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAccessibleName(QStringLiteral("Graf úspěšnosti"));
@@ -119,12 +133,114 @@ QString Graf::popisBodu(int hra, int r) const {
            QStringLiteral(", úspěšnost ") + textÚspěšnosti(celkem ? h.celkem : h.hráči[size_t(r)]);
 }
 
+QString Graf::popisZvolenéhoBodu(int r) const {
+    return zvolenéK >= 0 && bodŘady(r, zvolenéK) ? popisBodu(zvolenáHra(), r) : QString();
+}
+
+QRect Graf::místoZvolenéhoBodu(int r) const {
+    const Bod* b = zvolenéK >= 0 ? bodŘady(r, zvolenéK) : nullptr;
+    if (!b) return {};
+    const QRectF p = plocha();
+    const QPointF bod(xBodu(p, b->k), yPodílu(p, b->podíl));
+    return QRectF(bod - QPointF(5, 5), QSizeF(10, 10)).toAlignedRect();
+}
+
+namespace {
+
+// A point of the chosen game to a screen reader: one child of the chart per
+// line, named by date, player and rate.
+class PřístupnýBod : public QAccessibleInterface {
+public:
+    PřístupnýBod(Graf* graf, int řada) : graf(graf), řada(řada) {}
+    bool isValid() const override { return graf; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return graf ? graf->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(graf);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (!graf || t != QAccessible::Name) return {};
+        const QString popis = graf->popisZvolenéhoBodu(řada);
+        return popis.isEmpty() ? QStringLiteral("Bez bodu") : popis;
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!graf) return {};
+        const QRect r = graf->místoZvolenéhoBodu(řada);
+        return r.isEmpty() ? QRect() : QRect(graf->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.focused = graf && graf->hasFocus() && graf->zvolenáŘada() == řada;
+        s.invisible = !graf || graf->popisZvolenéhoBodu(řada).isEmpty();
+        return s;
+    }
+
+private:
+    QPointer<Graf> graf;
+    int řada;
+};
+
+// The chart itself: its lines' points of the chosen game as children.
+class PřístupnýGraf : public QAccessibleWidget {
+public:
+    explicit PřístupnýGraf(Graf* graf) : QAccessibleWidget(graf, QAccessible::Chart) {}
+    ~PřístupnýGraf() override {
+        for (QAccessible::Id id : děti) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return graf()->početŘad(); }
+    QAccessibleInterface* child(int i) const override {
+        if (i < 0 || i >= childCount()) return nullptr;
+        while (static_cast<int>(děti.size()) <= i)
+            děti.push_back(QAccessible::registerAccessibleInterface(
+                new PřístupnýBod(graf(), static_cast<int>(děti.size()))));
+        return QAccessible::accessibleInterface(děti[size_t(i)]);
+    }
+    int indexOfChild(const QAccessibleInterface* dítě) const override {
+        for (size_t i = 0; i < děti.size(); ++i)
+            if (QAccessible::accessibleInterface(děti[i]) == dítě) return static_cast<int>(i);
+        return -1;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return graf()->hasFocus() ? child(graf()->zvolenáŘada()) : nullptr;
+    }
+
+private:
+    Graf* graf() const { return static_cast<Graf*>(widget()); }
+    mutable std::vector<QAccessible::Id> děti;
+};
+
+QAccessibleInterface* továrnaPřístupnosti(const QString&, QObject* objekt) {
+    // The chart has no meta-object of its own, so its class name is QWidget's.
+    if (auto* graf = dynamic_cast<Graf*>(objekt)) return new PřístupnýGraf(graf);
+    return nullptr;
+}
+
+} // namespace
+
 void Graf::ohlašPřístupnosti() {
     const QString popis = zvolenéK >= 0 ? popisBodu(zvolenáHra(), řada) : QString();
     setAccessibleDescription(popis.isEmpty() ? QStringLiteral("Není zvolena žádná hra.") : popis);
     if (QAccessible::isActive()) {
         QAccessibleEvent událost(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&událost);
+        // The children now stand for the points of another game or line.
+        for (int r = 0; r < početŘad(); ++r) {
+            QAccessibleEvent jméno(this, QAccessible::NameChanged);
+            jméno.setChild(r);
+            QAccessible::updateAccessibility(&jméno);
+        }
+        if (hasFocus() && zvolenéK >= 0) {
+            QAccessibleEvent fokus(this, QAccessible::Focus);
+            fokus.setChild(řada);
+            QAccessible::updateAccessibility(&fokus);
+        }
     }
 }
 

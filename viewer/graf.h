@@ -31,6 +31,11 @@ public:
 
     // What a point says: "18. 12. 2026 13:05, 2. hráč, úspěšnost 36,8 %".
     QString popisBodu(int hra, int řada) const;
+    // The point of each line in the chosen game, as a screen reader gets the
+    // chart's children: empty where the line has no point in that game.
+    QString popisZvolenéhoBodu(int řada) const;
+    // Where that point is drawn, in the widget's coordinates; empty if nowhere.
+    QRect místoZvolenéhoBodu(int řada) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

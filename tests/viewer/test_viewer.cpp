@@ -266,6 +266,8 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     OknoVýsledků okno;
     okno.show();
     okno.otevři(soubor);
+    okno.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     Graf* g = okno.graf();
     okno.tabulkaHer()->selectRow(2); // the oldest game
     EXPECT_EQ(g->zvolenáHra(), 0);
@@ -280,6 +282,20 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
         QStringLiteral(", 2. hráč, úspěšnost ") + QLocale().toString(30.0, 'f', 1) +
         QStringLiteral(" %");
     EXPECT_EQ(g->accessibleDescription(), čekané);
+    // The chart's children are the chosen game's points, the keyboard's one focused.
+    QAccessibleInterface* přístupný = QAccessible::queryAccessibleInterface(g);
+    ASSERT_NE(přístupný, nullptr);
+    EXPECT_EQ(přístupný->role(), QAccessible::Chart);
+    ASSERT_EQ(přístupný->childCount(), 3);
+    EXPECT_EQ(přístupný->child(1)->text(QAccessible::Name), čekané);
+    ASSERT_NE(přístupný->focusChild(), nullptr);
+    EXPECT_EQ(přístupný->focusChild()->text(QAccessible::Name), čekané);
+    EXPECT_TRUE(přístupný->child(2)
+                    ->text(QAccessible::Name)
+                    .endsWith(QStringLiteral("Celkem, úspěšnost ") +
+                              QLocale().toString(60.0, 'f', 1) + QStringLiteral(" %")));
+    EXPECT_EQ(přístupný->indexOfChild(přístupný->child(2)), 2);
+    EXPECT_FALSE(přístupný->child(0)->rect().isEmpty());
     QTest::keyClick(g, Qt::Key_Home);
     EXPECT_EQ(
         okno.modelHer()->hraNaŘádku(okno.tabulkaHer()->selectionModel()->currentIndex().row()), 0);
