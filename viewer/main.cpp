@@ -2,30 +2,17 @@
 // and a chart.
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "ikona.h"
 #include "okno_vysledku.h"
-
-namespace {
-
-QIcon ikonaHry() {
-    QIcon ikona;
-    for (int i = 0; i < početObrazůIkony; ++i) {
-        const ObrazIkony& o = obrazyIkony[i];
-        ikona.addPixmap(QPixmap::fromImage(
-            QImage(reinterpret_cast<const uchar*>(o.body), o.šířka, o.výška, o.formát)));
-    }
-    return ikona;
-}
-
-} // namespace
+#include "spusteni.h"
 
 int main(int argc, char* argv[]) {
+    připravStart("dvojkar-vysledky");
     QApplication aplikace(argc, argv);
+    dokončiStart();
     QApplication::setApplicationName(QStringLiteral("dvojkar-vysledky"));
     QApplication::setApplicationVersion(QStringLiteral(DVOJKAR_VERZE));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar.Vysledky"));
@@ -51,11 +38,6 @@ int main(int argc, char* argv[]) {
     dvojkar::OknoVýsledků okno;
     okno.otevři(soubor);
     okno.show();
-    const int stav = QApplication::exec();
     // As the game does: Qt 6.4's teardown of a Wayland connection can hang.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        std::fflush(nullptr);
-        std::_Exit(stav);
-    }
-    return stav;
+    return konec(QApplication::exec());
 }
