@@ -37,6 +37,7 @@ struct Zpráva {
 std::mutex zámekZpráv;
 std::vector<Zpráva> zadržené;
 bool zadržuje = true;
+const char* jménoProgramu = "dvojkar";
 
 void vypiš(const Zpráva& z) {
     const QMessageLogContext kde(z.soubor.c_str(), z.řádek, z.funkce.c_str(), z.kategorie.c_str());
@@ -84,8 +85,8 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
                 displej.isEmpty() ? "DISPLAY není nastaveno" : "DISPLAY=" + displej.toStdString();
             if (!wayland.isEmpty()) displeje += ", WAYLAND_DISPLAY=" + wayland.toStdString();
             std::fprintf(stderr,
-                         "dvojkar: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
-                         displeje.c_str());
+                         "%s: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
+                         jménoProgramu, displeje.c_str());
         } else {
             // As Qt's own handler would have written them to standard error.
             for (const Zpráva& h : zadržené) {
@@ -114,7 +115,8 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
 
 } // namespace
 
-void připravStart() {
+void připravStart(const char* program) {
+    jménoProgramu = program;
     qInstallMessageHandler(přiStartu);
 }
 
