@@ -39,6 +39,7 @@ struct Zpráva {
 std::mutex zámekZpráv;
 std::vector<Zpráva> zadržené;
 bool zadržuje = true;
+const char* jménoProgramu = "dvojkar";
 
 void vypiš(const Zpráva& z) {
     const QMessageLogContext kde(z.soubor.c_str(), z.řádek, z.funkce.c_str(), z.kategorie.c_str());
@@ -96,8 +97,8 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
                 displej.isEmpty() ? "DISPLAY není nastaveno" : "DISPLAY=" + displej.toStdString();
             if (!wayland.isEmpty()) displeje += ", WAYLAND_DISPLAY=" + wayland.toStdString();
             std::fprintf(stderr,
-                         "dvojkar: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
-                         displeje.c_str());
+                         "%s: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
+                         jménoProgramu, displeje.c_str());
         } else {
             // As Qt's own handler would have written them to standard error.
             for (const Zpráva& h : zadržené) {
@@ -126,7 +127,8 @@ void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& te
 
 } // namespace
 
-void připravStart() {
+void připravStart(const char* program) {
+    jménoProgramu = program;
     qInstallMessageHandler(přiStartu);
 }
 

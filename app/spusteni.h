@@ -5,8 +5,9 @@
 
 // Before QApplication: a file-size limit must not kill the game, and Qt's
 // messages are held back, so that a missing display ends the program with one
-// line on standard error and status 1 instead of Qt's abort.
-void připravStart();
+// line on standard error and status 1 instead of Qt's abort. The line starts
+// with the program's name.
+void připravStart(const char* program = "dvojkar");
 // Once QApplication stands: the held messages go out as usual.
 void dokončiStart();
 

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace dvojkar::soubor {
 
 // Not a platform error code: the name is taken by something that is not a
@@ -37,6 +39,13 @@ struct Připsání {
 // file's end needs; where the end cannot be read, after nothing. Safe to call
 // from any thread.
 Připsání připiš(const QString& soubor, const QByteArray& blok);
+
+// Reads a regular file from its start to its end, giving each piece read to
+// kus, until kus returns false; the file is opened read-only and never changed. A name taken by a
+// FIFO, a device or a socket is refused before it is opened (opening could wait for a writer or do
+// something to the device), and opening never waits. Returns 0, or the platform's error code or one
+// of the values above.
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus);
 
 // The platform's error code as the player reads it, in Czech where it is one
 // this file usually fails with.

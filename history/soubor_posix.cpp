@@ -12,6 +12,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dvojkar::soubor {
 
@@ -220,6 +221,39 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
         výsledek.chyba = errno;
     }
     return výsledek;
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+    const QByteArray cesta = QFile::encodeName(soubor);
+    struct stat st {};
+    if (::stat(cesta.constData(), &st) != 0) return errno;
+    if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+    int fd;
+    do {
+        fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return errno;
+    // The name may have changed hands between the two looks.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int číslo = S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+        ::close(fd);
+        return číslo;
+    }
+    const int příznaky = ::fcntl(fd, F_GETFL);
+    if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
+    std::vector<char> kousek(size_t{1} << 20);
+    for (;;) {
+        const ssize_t n = ::read(fd, kousek.data(), kousek.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int číslo = errno;
+            ::close(fd);
+            return číslo;
+        }
+        if (n == 0 || !kus(QByteArrayView(kousek.data(), n))) break;
+    }
+    ::close(fd);
+    return 0;
 }
 
 } // namespace dvojkar::soubor

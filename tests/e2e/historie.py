@@ -132,7 +132,15 @@ def okna_vyhodnocení(obrazovka):
         timeout=10).stdout.split()
     okna = []
     for o in nalezená:
-        info = obrazovka.spusť("xwininfo", "-id", o.decode())
+        # A window closed between the search and this look is no longer there.
+        výsledek = subprocess.run(["xwininfo", "-id", o.decode()], env=obrazovka.prostředí,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        if výsledek.returncode != 0 and b"No such window" in výsledek.stderr:
+            continue
+        if výsledek.returncode != 0:
+            raise Selhání(f"xwininfo -id {o.decode()} failed ({výsledek.returncode}): "
+                          + výsledek.stderr.decode(errors="replace"))
+        info = výsledek.stdout.decode(errors="replace")
         š = int(re.search(r"Width: (\d+)", info).group(1))
         v = int(re.search(r"Height: (\d+)", info).group(1))
         okna.append((o.decode(), š, v))

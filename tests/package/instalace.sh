@@ -78,8 +78,31 @@ if [ -f "$metainfo" ]; then
         chyba "appstreamcli validate-tree: $vystup"
 fi
 
-# The manual page, in English and in Czech.
-for stranka in man/man6/dvojkar.6 man/cs/man6/dvojkar.6; do
+# The results viewer: its binary, its own launcher with the game's icon.
+[ -x "$usr/bin/dvojkar-vysledky" ] || chyba "bin/dvojkar-vysledky missing or not executable"
+if [ -x "$usr/bin/dvojkar-vysledky" ] && readelf -d "$usr/bin/dvojkar-vysledky" | grep -qE 'RPATH|RUNPATH'; then
+    chyba "the installed viewer has an RPATH"
+fi
+prohlizec=$usr/share/applications/$id.Vysledky.desktop
+if [ -f "$prohlizec" ]; then
+    klicp() { sed -n "s/^$1=//p" "$prohlizec"; }
+    [ "$(klicp Exec)" = "dvojkar-vysledky %f" ] || chyba "the viewer's Exec is '$(klicp Exec)'"
+    [ "$(klicp Icon)" = "$id" ] || chyba "the viewer's Icon is '$(klicp Icon)'"
+    [ "$(klicp Name)" = "Dvojkar – výsledky" ] || chyba "the viewer's Name is '$(klicp Name)'"
+    [ "$(klicp StartupWMClass)" = dvojkar-vysledky ] ||
+        chyba "the viewer's StartupWMClass is '$(klicp StartupWMClass)'"
+    vystup=$(desktop-file-validate "$prohlizec" 2>&1)
+    stav=$?
+    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
+        chyba "desktop-file-validate (viewer): $vystup"
+    fi
+else
+    chyba "launcher $prohlizec missing"
+fi
+
+# The manual pages, in English and in Czech.
+for stranka in man/man6/dvojkar.6 man/cs/man6/dvojkar.6 man/man6/dvojkar-vysledky.6 \
+    man/cs/man6/dvojkar-vysledky.6; do
     [ -f "$usr/share/$stranka" ] || chyba "manual page share/$stranka missing"
 done
 
