@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -246,6 +247,28 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
         výsledek.chyba = poslední();
     }
     return výsledek;
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+    const std::wstring cesta = QDir::toNativeSeparators(soubor).toStdWString();
+    const DWORD vlastnosti = ::GetFileAttributesW(cesta.c_str());
+    if (vlastnosti == INVALID_FILE_ATTRIBUTES) return poslední();
+    if (vlastnosti & FILE_ATTRIBUTE_DIRECTORY) return JE_ADRESÁŘ;
+    // Shared with the game appending to it meanwhile.
+    Handle h(::CreateFileW(cesta.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.platný()) return poslední();
+    // Only a file on a disk: not a console, a port, a pipe or NUL.
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
+    std::vector<char> kousek(size_t{1} << 20);
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), kousek.data(), static_cast<DWORD>(kousek.size()), &n, nullptr))
+            return poslední();
+        if (n == 0 || !kus(QByteArrayView(kousek.data(), static_cast<qsizetype>(n)))) break;
+    }
+    return 0;
 }
 
 } // namespace dvojkar::soubor

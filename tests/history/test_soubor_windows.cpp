@@ -254,3 +254,36 @@ TEST_F(ZápisVeWindows, KrátkýZápisSeOdebere) {
     EXPECT_TRUE(výsledek.odebráno);
     EXPECT_EQ(obsah(soubor), staré + "\r\n");
 }
+
+// The reader's Windows half: the whole file in pieces, also while another
+// handle appends to it; what is not a file on a disk is refused.
+TEST_F(ZápisVeWindows, ČteníCeléhoSouboruAOdmítnutí) {
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QByteArray velký = QByteArray(3 << 20, 'x') + BLOK;
+    ASSERT_TRUE(zapiš(soubor, velký));
+    HANDLE jiný = otevřiJinak(soubor, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(jiný, INVALID_HANDLE_VALUE);
+    QByteArray přečteno;
+    int kusů = 0;
+    EXPECT_EQ(soubor::čti(soubor,
+                          [&](QByteArrayView kus) {
+                              přečteno += kus;
+                              ++kusů;
+                              return true;
+                          }),
+              0);
+    ::CloseHandle(jiný);
+    EXPECT_EQ(přečteno, velký);
+    EXPECT_GT(kusů, 1);
+    // Stopped by the caller after the first piece.
+    kusů = 0;
+    EXPECT_EQ(soubor::čti(soubor, [&](QByteArrayView) { return ++kusů < 1; }), 0);
+    EXPECT_EQ(kusů, 1);
+
+    QDir(adresář.path()).mkdir(QStringLiteral("adresář"));
+    const auto nic = [](QByteArrayView) { return true; };
+    EXPECT_EQ(soubor::čti(cesta(QStringLiteral("adresář")), nic), soubor::JE_ADRESÁŘ);
+    EXPECT_EQ(soubor::čti(QStringLiteral("NUL"), nic), soubor::NENÍ_SOUBOR);
+    const int chybí = soubor::čti(cesta(QStringLiteral("není.txt")), nic);
+    EXPECT_EQ(soubor::důvod(chybí), QStringLiteral("soubor nebo adresář neexistuje")) << chybí;
+}

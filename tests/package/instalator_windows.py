@@ -5,7 +5,8 @@
     folder and the uninstaller, a Start-menu shortcut, Documents\\Dvojkar, and
     the entry of the list of installed apps with the version and publisher;
   * the game started through the shortcut (as the Start menu does) runs in
-    Documents\\Dvojkar: a whole game leaves its history there;
+    Documents\\Dvojkar: a whole game leaves its history there; the results
+    viewer's shortcut opens that history;
   * the uninstaller (/S) removes every file, folder, shortcut and registry
     entry the installer made: the prefix's drive C holds what it held before
     plus the player's history file, nothing else.
@@ -19,8 +20,11 @@ Usage: instalator_windows.py SETUP.exe ZIP VERSION
 import glob
 import os
 import re
+import signal
+import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -94,6 +98,37 @@ def čti_zástupce(cesta):
     return cíl, texty.get("folder"), texty.get("icon")
 
 
+def prohlížeč(obrazovka, wine, uživatel, dokumenty, windows_dokumenty):
+    """The results viewer's shortcut, and the viewer started as it starts
+    it: its window opens on the history of the game just played."""
+    zástupce = os.path.join(uživatel, "AppData", "Roaming", "Microsoft", "Windows", "Start Menu",
+                            "Programs", "Dvojkar – výsledky.lnk")
+    if not os.path.isfile(zástupce):
+        raise Selhání("no Start-menu shortcut 'Dvojkar – výsledky.lnk': "
+                      f"{os.listdir(os.path.dirname(zástupce))}")
+    cíl, složka, ikona = čti_zástupce(zástupce)
+    if (cíl, složka) != (r"C:\Program Files\Dvojkar\dvojkar-vysledky.exe", windows_dokumenty):
+        raise Selhání(f"the viewer's shortcut starts {cíl!r} in {složka!r}")
+    proces = wine.spusť([w.WINE, cíl], cwd=dokumenty)
+    název = "Dvojkar.historie.txt – Dvojkar – výsledky"
+    konec = time.monotonic() + 60
+    while True:
+        if proces.poll() is not None:
+            raise Selhání(f"the viewer exited with {proces.returncode}: {wine.výstup(proces)}")
+        nalezená = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{název}$"],
+                                  env=obrazovka.prostředí, capture_output=True,
+                                  timeout=10).stdout.split()
+        if nalezená:
+            break
+        if time.monotonic() > konec:
+            raise Selhání(f"no window {název!r} within 60 s")
+        time.sleep(0.2)
+    print(f"ok: the viewer's shortcut starts {cíl} in {složka}; its window {název!r} opens")
+    os.killpg(proces.pid, signal.SIGKILL)
+    proces.wait()
+    wine.počkej_na_server(ČEKÁNÍ_NA_INSTALACI)
+
+
 def hodnoty_klíče(wine):
     kód, výstup = wine.proveď("reg", "query", KLÍČ)
     if kód != 0:
@@ -147,6 +182,8 @@ def zkoušej(obrazovka, wine, instalátor, zip_cesta, verze):
         raise Selhání(f"the shortcut starts {cíl!r} in {složka!r} with the icon {ikona!r}")
     print(f"ok: the shortcut starts {cíl} in {složka}")
     w.celá_hra(obrazovka, wine, dokumenty, příkaz=[cíl])
+
+    prohlížeč(obrazovka, wine, uživatel, dokumenty, windows_dokumenty)
 
     spusť_a_počkej(wine, [r"C:\Program Files\Dvojkar\odinstalovat.exe", "/S"], "the uninstaller")
     # The uninstaller runs from a copy of itself in the temporary folder,
