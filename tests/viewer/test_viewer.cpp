@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -428,15 +429,45 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     }
 }
 
-// A file that the user may not read (root may read anything).
+// A file that the user may not read. Root may read anything, so as root the
+// case runs again in a child of this binary as nobody (65534), where the
+// permissions apply.
 TEST_F(Prohlížeč, SouborBezPrávaČíst) {
-    if (::geteuid() == 0) GTEST_SKIP() << "as root every file can be read";
+    if (::geteuid() == 0) {
+        QProcess p;
+        p.setProgram(QStringLiteral("setpriv"));
+        p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                        QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                        QCoreApplication::applicationFilePath(),
+                        QStringLiteral("--gtest_filter=Prohlížeč.SouborBezPrávaČíst")});
+        QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+        prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+        prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        p.setProcessEnvironment(prostředí);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start();
+        if (!p.waitForStarted(10000)) GTEST_SKIP() << "setpriv cannot be run here";
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            FAIL() << "the case run as nobody did not end within 60 s";
+        }
+        const QString výstup = QString::fromUtf8(p.readAll());
+        // setpriv's own status when it cannot run the binary at all.
+        if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127))
+            GTEST_SKIP() << "nobody (65534) cannot run this binary here: " << výstup.toStdString();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
+        EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
+        return;
+    }
     OknoVýsledků okno;
     const QString zamčený = cesta("zamčený.txt");
-    QFile::copy(QStringLiteral(DVOJKAR_VZORKY "/cs_CZ.txt"), zamčený);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(DVOJKAR_VZORKY "/cs_CZ.txt"), zamčený));
     ASSERT_TRUE(QFile::setPermissions(zamčený, QFileDevice::Permissions()));
     okno.otevři(zamčený);
-    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")));
+    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
+        << okno.chyba()->text().toStdString();
 }
 
 int main(int argc, char* argv[]) {
