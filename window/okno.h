@@ -48,6 +48,7 @@ public:
     void pozadíZprávy(dvojkar::Barva barva) override;
     void povolVolič(bool povolen) override;
     void pípni() override;
+    void kartaOtočena(int16_t a, int16_t b) override;
     void ukažVyhodnocení() override;
 
 protected:
@@ -56,13 +57,27 @@ protected:
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
-    // After a move or a deal: tells a screen reader the cursor cell if it
-    // reads differently now, then what the move brought, as one announcement.
+    // Before input on the board: what settling a shown mismatch will bring.
+    void předTahem();
+    // After a move or a deal: tells a screen reader, in the order things
+    // happened, what settling brought (the cards going back, the turn
+    // passing, a new deal), the cursor cell (as the focus moving to it, or as
+    // the card turned under it), then what the move brought.
     void ohlašTah();
+    // The state key: who is to move, the points, the pairs left.
+    void ohlašStav();
+    // The name of each score label: the player, the points, on turn or not.
+    void pojmenujBody();
 
     // What the calls of the rules during one move amount to, in sentences for
-    // a screen reader, in the order they happened.
-    QStringList věty;
+    // a screen reader, in the order they happened: what settled before the
+    // cursor cell, and what the move brought after it.
+    QStringList předBuňkou, poBuňce;
+    // The cell under the cursor turned up by this move, -1 if none.
+    int otočenáBuňka = -1;
+    // The cell whose focus was told last, and each cell as last told.
+    int řečenáBuňka = 0;
+    char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
     // From the start of a deal to the end of the move: the deal announces
     // itself, and the bold mark it gives player 1 passes no turn.
     bool rozdává = false;
