@@ -34,6 +34,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from pristupnost import řádek_výsledku  # noqa: E402
 from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,  # noqa: E402
                    zastav)
 
@@ -70,6 +71,7 @@ class Sezení:
         self.displej = None
         self.log = None  # the master side of Orca's debug pseudo-terminal
         self.přijato = b""
+        self.rozepsáno = None  # an utterance whose end is yet to come
         self.řečeno = []  # everything Orca said, in order
         self.hra = None
 
@@ -225,9 +227,20 @@ class Sezení:
             self.přijato += kus
             *řádky, self.přijato = self.přijato.split(b"\n")
             for řádek in řádky:
-                m = re.search(rb"SPEECH OUTPUT: '(.*?)'(?:\{[^{}]*\}| \S.*)?\s*$", řádek)
-                if m:
-                    věta = m.group(1).decode(errors="replace").strip()
+                řádek = řádek.rstrip(b"\r")
+                if self.rozepsáno is None:
+                    m = re.search(rb"SPEECH OUTPUT: '(.*)$", řádek)
+                    if not m:
+                        continue
+                    self.rozepsáno = m.group(1)
+                else:
+                    # An utterance of several lines goes on indented.
+                    self.rozepsáno += b"\n" + řádek.strip()
+                konec = re.fullmatch(rb"(.*?)'(?:\{[^{}]*\}| \S.*)?\s*", self.rozepsáno,
+                                     re.S)
+                if konec:
+                    věta = konec.group(1).decode(errors="replace").strip()
+                    self.rozepsáno = None
                     if věta:
                         nové.append(věta)
         self.řečeno += nové
@@ -365,7 +378,7 @@ class Hráč:
             self.s._žije()
             self.s.čti(0.05)
 
-    def vstup_a_řeč(self, akce, popis, čekané, dokonči=None):
+    def vstup_a_řeč(self, akce, popis, čekané, dokonči=None, dál=False):
         """Does akce and checks that Orca says exactly the sentences čekané,
         in order, and nothing else. A sentence with "karta ?" in čekané is the
         cell of the card being turned: its symbol is learned from what Orca
@@ -405,7 +418,7 @@ class Hráč:
                 self.čekej(lambda _: len(slyšeno()) >= len(čekané), f"{čekané} after {popis}")
         except Selhání as e:
             raise Selhání(f"{popis}: {e}") from None
-        if porovnej(čekané) is None:
+        if porovnej(čekané, dál) is None:
             raise Selhání(f"{popis}: Orca said {slyšeno()}, expected {čekané}")
         for u in self.s.řečeno[začátek:]:
             slova = [r for r in SLOVA_ROLÍ if re.search(rf"\b{r}\b", u, re.I)]
@@ -470,8 +483,12 @@ class Hráč:
                         f"Hráč {m.hráč + 1} má {počet_bodů(m.body[m.hráč] + 1)}."]
             return [f"Neshoda: {m.znám[m.první]} a {znak}."]
 
+        # The last pair opens the evaluation, which goes on speaking.
+        poslední = m.nalezeno == 35 and m.první is not None
+        if poslední:
+            self.začátek_posledního = len(self.s.řečeno)
         znak = self.vstup_a_řeč(akce, f"{'click' if klikem else 'Enter'} on {cíl}", čekané,
-                                dokonči)
+                                dokonči, dál=poslední)
         if cíl in m.znám and m.znám[cíl] != znak:
             raise Selhání(f"{cíl} was {m.znám[cíl]} and is now {znak}")
         m.znám[cíl] = znak
@@ -581,8 +598,60 @@ def hraj(program, adresář):
             if tah % 7 == 0 and m.nalezeno < 36:
                 h.stav()
         print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected")
+        # The evaluation: the dialog, its list, and the description, which
+        # names the winner before the lines and warns about the history after
+        # them; the warning's own window says nothing more.
+        body = max(m.body)
+        vítězové = [str(i + 1) for i, b in enumerate(m.body) if b == body]
+        vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
+                 f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
+                 f"každý {počet_bodů(body)}.")
+        řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
+        řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
+        soubor = os.path.join(adresář, "Dvojkar.historie.txt")
+        čekané = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky.",
+                  "\n".join([vítěz] + řádky + ["Výsledky hry se nepodařilo uložit do historie.",
+                                                f"Soubor historie „{soubor}“ nelze otevřít: je to "
+                                                "adresář."])]
+        h.čekej(lambda _: "Vyhodnocení dialog." in s.řečeno[h.začátek_posledního:],
+                "the evaluation")
+        začátek = s.řečeno.index("Vyhodnocení dialog.", h.začátek_posledního)
+        h.čekej(lambda _: len(s.řečeno) >= začátek + len(čekané), "the evaluation")
+        ticho = time.monotonic() + 2 * TICHO
+        while time.monotonic() < ticho:
+            s.čti(0.05)
+        if s.řečeno[začátek:] != čekané:
+            raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected {čekané}")
+        print(f"ok: the evaluation read with the winner first: {vítěz}")
+
+        # Enter on Ok: a new deal; the start cell is spoken once the window
+        # has the focus back (given here as a window manager would).
+        h.vstup_a_řeč(lambda: vstup.klávesa("Return"), "Enter on Ok",
+                      ["Nové rozdání, všech 72 karet rubem nahoru.", "Na tahu hráč 1."])
+        h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused again",
+                      ["Dvojkar.", text_buňky(0, 0, None) + "."])
+        ticho = time.monotonic() + 2 * TICHO
+        while time.monotonic() < ticho:
+            s.čti(0.05)
+        if len(s.řečeno) != začátek + len(čekané) + 3:
+            raise Selhání(f"after Ok Orca said {s.řečeno[začátek + len(čekané):]}")
+        print("ok: after Ok the new deal and its start cell, once")
+
+        # Esc ends the game, which must exit cleanly.
+        vstup.klávesa("Escape")
+        try:
+            kód = s.hra.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Selhání("dvojkar still running 30 s after Esc") from None
+        if kód != 0:
+            raise Selhání(f"dvojkar exited with {kód} after Esc:\n{s.výstup_hry()}")
+        print("ok: Esc ended the game with status 0")
         return h
     finally:
+        # Orca's whole log, for whoever asks for it.
+        log = os.path.join(adresář, "orca.log")
+        if os.environ.get("DVOJKAR_ORCA_LOG") and os.path.exists(log):
+            shutil.copy(log, os.environ["DVOJKAR_ORCA_LOG"])
         h_řečeno = s.řečeno
         s.zastav()
         hraj.řečeno = h_řečeno
