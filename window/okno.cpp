@@ -1,5 +1,6 @@
 #include "okno.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 
 #include <cstring>
 #include <utility>
@@ -195,8 +197,19 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         plocha->setFocus(Qt::OtherFocusReason);
     });
     connect(Konec, &QPushButton::clicked, this, [this] {
+        if (!QAccessible::isActive()) {
+            close();
+            QCoreApplication::quit();
+            return;
+        }
+        // With a screen reader listening, Qt's accessibility bridge holds a
+        // copy of each key event until the registry answers, or for 100 ms at
+        // most, and frees none still held at exit: the Esc that pressed Konec
+        // would be one. The window goes at once; the game ends once that time
+        // has passed.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         close();
-        QCoreApplication::quit();
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
     });
     // Esc presses Konec from whichever control has the focus.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -217,11 +230,13 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
+Okno::~Okno() = default;
+
 void Okno::předTahem() {
     if (hra.m.čeká_obrácení != 0) předBuňkou << větaObrácení();
 }
 
-void Okno::ohlašTah() {
+void Okno::ohlašTah(bool oknoOdchází) {
     rozdává = false;
     // Every cell that reads differently now says so, for whoever keeps a copy.
     for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
@@ -234,16 +249,17 @@ void Okno::ohlašTah() {
     QStringList před = std::exchange(předBuňkou, {});
     QStringList po = std::exchange(poBuňce, {});
     const bool otočeno = std::exchange(otočenáBuňka, -1) == kurzor;
-    if (kurzor != řečenáBuňka) {
+    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází) {
         // The focus moves to the cell, which a screen reader speaks as it reads
         // now, the card turned on it included. Without the focus the board
         // tells the cell when it gets it back.
         if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
-        if (ohlašZaostřeníBuňky(*plocha)) řečenáBuňka = kurzor;
+        ohlašZaostřeníBuňky(*plocha);
         if (!po.isEmpty()) Oznámení->ohlaš(po.join(QLatin1Char(' ')));
         return;
     }
-    if (otočeno) před << textKurzoru(hra.m) + QLatin1Char('.');
+    if (otočeno || kurzor != plocha->zaostřenáBuňka)
+        před << textKurzoru(hra.m) + QLatin1Char('.');
     před << po;
     if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
 }
@@ -356,7 +372,11 @@ void Okno::pípni() {
 
 void Okno::ukažVyhodnocení() {
     // The last pair is told before the evaluation takes the focus.
-    ohlašTah();
-    Vyhodnocení okno(hra.m, this);
-    okno.exec();
+    ohlašTah(true);
+    // Kept until the next evaluation or the end of the window, not dropped
+    // once closed: Qt's accessibility bridge hands the release of the Enter
+    // that closed it back to it when the registry answers, and would lose a
+    // key event whose window is gone by then.
+    vyhodnocení = std::make_unique<Vyhodnocení>(hra.m, this);
+    vyhodnocení->exec();
 }

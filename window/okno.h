@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QStringList>
+
+#include <memory>
 #include <QWidget>
 
 #include "hra.h"
@@ -13,10 +15,12 @@ class QPushButton;
 class QScrollBar;
 class Oznamovatel;
 class Plocha;
+class Vyhodnocení;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
 public:
     explicit Okno(dvojkar::Hra::Náhoda náhoda = {}, QWidget* parent = nullptr);
+    ~Okno() override;
 
     dvojkar::Hra hra;
 
@@ -32,6 +36,9 @@ public:
     QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
     // Announces every input on the board, to screen readers only.
     Oznamovatel* Oznámení;
+
+    // The last evaluation shown, closed.
+    std::unique_ptr<Vyhodnocení> vyhodnocení;
 
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;
@@ -63,7 +70,10 @@ private:
     // happened, what settling brought (the cards going back, the turn
     // passing, a new deal), the cursor cell (as the focus moving to it, or as
     // the card turned under it), then what the move brought.
-    void ohlašTah();
+    // Before a window takes the focus away (oknoOdchází), the focus moving
+    // to the cell would be dropped by a screen reader: the cell is told with
+    // the rest instead.
+    void ohlašTah(bool oknoOdchází = false);
     // The state key: who is to move, the points, the pairs left.
     void ohlašStav();
     // The name of each score label: the player, the points, on turn or not.
@@ -75,8 +85,7 @@ private:
     QStringList předBuňkou, poBuňce;
     // The cell under the cursor turned up by this move, -1 if none.
     int otočenáBuňka = -1;
-    // The cell whose focus was told last, and each cell as last told.
-    int řečenáBuňka = 0;
+    // Each cell as last told.
     char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
     // From the start of a deal to the end of the move: the deal announces
     // itself, and the bold mark it gives player 1 passes no turn.

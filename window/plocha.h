@@ -39,6 +39,8 @@ public:
     // column) has the cursor.
     std::function<QString(int a, int b)> textBuňky;
     std::function<int()> buňkaKurzoru;
+    // The cell whose focus a screen reader was told last, -1 before any.
+    int zaostřenáBuňka = -1;
     // The state key S: tells the state of the game, settles nothing.
     std::function<void()> naStav;
     // Draws every cell again after the picture was remade at a new pixel

@@ -106,6 +106,7 @@ class Sezení:
         for k in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
             if k in os.environ:
                 self.prostředí[k] = os.environ[k]
+
         # Every sound goes to ALSA's null device.
         with open(os.path.join(domov, ".asoundrc"), "w") as f:
             f.write("pcm.!default { type null }\nctl.!default { type null }\n")
