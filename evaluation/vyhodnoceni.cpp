@@ -137,8 +137,8 @@ void Vyhodnocení::upozorni(const QString& chyba) {
     }
     // Not on screen yet: the results are read first, and the warning after
     // them with the same focus.
-    Výpis->setAccessibleDescription((popis + QStringList{textUpozornění(), chyba})
-                                        .join(QLatin1Char('\n')));
+    Výpis->setAccessibleDescription(
+        (popis + QStringList{textUpozornění(), chyba}).join(QLatin1Char('\n')));
     upozorněníČeká = true;
 }
 

@@ -258,8 +258,7 @@ void Okno::ohlašTah(bool oknoOdchází) {
         if (!po.isEmpty()) Oznámení->ohlaš(po.join(QLatin1Char(' ')));
         return;
     }
-    if (otočeno || kurzor != plocha->zaostřenáBuňka)
-        před << textKurzoru(hra.m) + QLatin1Char('.');
+    if (otočeno || kurzor != plocha->zaostřenáBuňka) před << textKurzoru(hra.m) + QLatin1Char('.');
     před << po;
     if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
 }

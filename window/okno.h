@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 #include "hra.h"
 #include "zvonek.h"

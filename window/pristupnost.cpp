@@ -87,10 +87,10 @@ QString větaStavu(const dvojkar::Modul& m) {
     QString seznam = body.join(QStringLiteral(", "));
     if (!seznam.isEmpty()) seznam[0] = seznam[0].toUpper();
     const int zbývá = dvojkar::PÁRŮ - m.nalezeno;
-    const QString zbytek = zbývá >= 2 && zbývá <= 4
-                               ? QStringLiteral("Zbývají %1.").arg(počet(zbývá, "", "dvojice", ""))
-                               : QStringLiteral("Zbývá %1.").arg(počet(zbývá, "dvojice", "",
-                                                                       "dvojic"));
+    const QString zbytek =
+        zbývá >= 2 && zbývá <= 4
+            ? QStringLiteral("Zbývají %1.").arg(počet(zbývá, "", "dvojice", ""))
+            : QStringLiteral("Zbývá %1.").arg(počet(zbývá, "dvojice", "", "dvojic"));
     return QStringLiteral("Na tahu hráč %1. %2. %3").arg(m.hráč + 1).arg(seznam, zbytek);
 }
 
@@ -139,8 +139,8 @@ QAccessibleInterface* PřístupnáPlocha::child(int index) const {
     if (index < 0 || index >= BUNĚK) return nullptr;
     QAccessible::Id& id = buňky[index];
     if (id == 0)
-        id = QAccessible::registerAccessibleInterface(new PřístupnáBuňka(
-            plocha(), index / dvojkar::SLOUPCŮ, index % dvojkar::SLOUPCŮ));
+        id = QAccessible::registerAccessibleInterface(
+            new PřístupnáBuňka(plocha(), index / dvojkar::SLOUPCŮ, index % dvojkar::SLOUPCŮ));
     return QAccessible::accessibleInterface(id);
 }
 
@@ -262,7 +262,8 @@ QAccessible::UpdateHandler předchozíObsluha = nullptr;
 void obsluhaZměn(QAccessibleEvent* e) {
     // The selector's new value is told in words by the announcement that
     // follows; Orca would speak the bare number before it.
-    if (e->type() == QAccessible::ValueChanged && dynamic_cast<PřístupnýVolič*>(e->accessibleInterface()))
+    if (e->type() == QAccessible::ValueChanged &&
+        dynamic_cast<PřístupnýVolič*>(e->accessibleInterface()))
         return;
     std::optional<QAccessibleEvent> buňky;
     if (e->type() == QAccessible::Focus && e->child() < 0) {
