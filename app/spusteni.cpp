@@ -3,65 +3,138 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
+
+#if defined(DVOJKAR_LSAN)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "ikona.h"
 
 namespace {
 
 // Qt's messages while the application starts, held back: if no window system
-// can be opened, Qt ends with a fatal message and an abort; one line of ours
-// stands for all of them instead, and the exit status is 1.
+// can be reached, Qt ends with a fatal message and an abort; one line of ours
+// stands for all of them instead, and the exit status is 1. Any other fatal
+// start-up error (a platform plugin that is missing or cannot be loaded while
+// a display is there) is Qt's to tell: its held messages and the fatal one go
+// out as they are, and the exit status is 1 too.
 struct Zpráva {
     QtMsgType druh;
     std::string soubor, funkce, kategorie;
     int řádek;
     QString text;
 };
+// Qt's own threads can log while the main thread starts the application.
+std::mutex zámekZpráv;
 std::vector<Zpráva> zadržené;
+bool zadržuje = true;
+const char* jménoProgramu = "dvojkar";
+
+void vypiš(const Zpráva& z) {
+    const QMessageLogContext kde(z.soubor.c_str(), z.řádek, z.funkce.c_str(), z.kategorie.c_str());
+    qt_message_output(z.druh, kde, z.text);
+}
+
+// Whether an X server answers on DISPLAY.
+bool xOdpovídá() {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
+    xcb_connection_t* spojení = xcb_connect(nullptr, nullptr);
+    const bool odpovídá = xcb_connection_has_error(spojení) == 0;
+    xcb_disconnect(spojení);
+    return odpovídá;
+}
+
+// Whether a Wayland compositor listens where the Wayland client library looks:
+// WAYLAND_DISPLAY (wayland-0 when unset) in XDG_RUNTIME_DIR, or as a path.
+bool waylandOdpovídá() {
+    std::string jméno = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+                            ? std::string("wayland-0")
+                            : qgetenv("WAYLAND_DISPLAY").toStdString();
+    if (jméno.front() != '/') {
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) return false;
+        jméno = qgetenv("XDG_RUNTIME_DIR").toStdString() + "/" + jméno;
+    }
+    sockaddr_un adresa{};
+    adresa.sun_family = AF_UNIX;
+    if (jméno.size() >= sizeof adresa.sun_path) return false;
+    jméno.copy(adresa.sun_path, jméno.size());
+    const int s = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    const bool odpovídá =
+        connect(s, reinterpret_cast<const sockaddr*>(&adresa), sizeof adresa) == 0;
+    close(s);
+    return odpovídá;
+}
 
 void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& text) {
+    std::lock_guard z(zámekZpráv);
     if (druh == QtFatalMsg) {
-        const QByteArray displej = qgetenv("DISPLAY");
-        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        std::string displeje =
-            displej.isEmpty() ? "DISPLAY není nastaveno" : "DISPLAY=" + displej.toStdString();
-        if (!wayland.isEmpty()) displeje += ", WAYLAND_DISPLAY=" + wayland.toStdString();
-        std::fprintf(stderr,
-                     "dvojkar: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
-                     displeje.c_str());
+        if (!xOdpovídá() && !waylandOdpovídá()) {
+            const QByteArray displej = qgetenv("DISPLAY");
+            const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+            std::string displeje =
+                displej.isEmpty() ? "DISPLAY není nastaveno" : "DISPLAY=" + displej.toStdString();
+            if (!wayland.isEmpty()) displeje += ", WAYLAND_DISPLAY=" + wayland.toStdString();
+            std::fprintf(stderr,
+                         "%s: okno nelze otevřít, grafický displej není k dispozici (%s).\n",
+                         jménoProgramu, displeje.c_str());
+        } else {
+            // As Qt's own handler would have written them to standard error.
+            for (const Zpráva& h : zadržené) {
+                const QMessageLogContext hkde(h.soubor.c_str(), h.řádek, h.funkce.c_str(),
+                                              h.kategorie.c_str());
+                std::fprintf(stderr, "%s\n",
+                             qFormatLogMessage(h.druh, hkde, h.text).toLocal8Bit().constData());
+            }
+            std::fprintf(stderr, "%s\n",
+                         qFormatLogMessage(druh, kde, text).toLocal8Bit().constData());
+        }
         std::fflush(stderr);
         std::_Exit(1);
     }
-    zadržené.push_back({druh, kde.file ? kde.file : "", kde.function ? kde.function : "",
-                        kde.category ? kde.category : "", kde.line, text});
+    Zpráva zpráva{druh,
+                  kde.file ? kde.file : "",
+                  kde.function ? kde.function : "",
+                  kde.category ? kde.category : "",
+                  kde.line,
+                  text};
+    if (zadržuje)
+        zadržené.push_back(std::move(zpráva));
+    else
+        vypiš(zpráva); // a thread that came in while the held ones went out
 }
 
 } // namespace
 
-void připravStart() {
-    // A write past a file-size limit fails with EFBIG, which the history
-    // reports, instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+void připravStart(const char* program) {
+    jménoProgramu = program;
     qInstallMessageHandler(přiStartu);
 }
 
 void dokončiStart() {
     qInstallMessageHandler(nullptr);
-    for (const Zpráva& z : zadržené) {
-        const QMessageLogContext kde(z.soubor.c_str(), z.řádek, z.funkce.c_str(),
-                                     z.kategorie.c_str());
-        qt_message_output(z.druh, kde, z.text);
-    }
+    std::lock_guard z(zámekZpráv);
+    for (const Zpráva& h : zadržené) vypiš(h);
     zadržené.clear();
+    zadržuje = false;
 }
 
 int konec(int stav) {
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+    // Every Wayland platform of Qt: wayland, wayland-egl, wayland-brcm, ...
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+#if defined(DVOJKAR_LSAN)
+        // The sanitizer build checks for leaks at exit; this exit skips that.
+        __lsan_do_leak_check();
+#endif
         std::fflush(nullptr);
         std::_Exit(stav);
     }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Start-up time, CPU and idle memory of dvojkar against bare Qt windows.
 
-Starts a private Xvfb and a private D-Bus session bus (a desktop has one, and
-without it every Qt program would first start a bus of its own through
-dbus-launch), then runs the programs in turn, each in every place of the
+Starts a private Xvfb (-noreset, on a display checked to be its own) and a
+private D-Bus session bus (a desktop has one, and without it every Qt program
+would first start a bus of its own through dbus-launch), then runs the programs in turn, each in every place of the
 order equally often: dvojkar, the bare window with one label (the floor for
 any Qt window that shows text, the yardstick), and for reference the bare
 window with nothing in it. One warm-up run of each comes first, then three
@@ -30,8 +30,10 @@ the first frame, steady from run to run where the times are not.
 import argparse
 import os
 import select
+import socket
 import signal
 import statistics
+import struct
 import subprocess
 import sys
 import tempfile
@@ -67,13 +69,57 @@ def přečti_řádek(fd, co, proces):
     return data.decode().strip()
 
 
+def vlastník_soketu(adresa):
+    """The process id of the server listening at a Unix socket address, or
+    None where nothing answers there."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+        try:
+            s.connect(adresa)
+        except OSError:
+            return None
+        přihlášení = s.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+        return struct.unpack("3i", přihlášení)[0]
+
+
+def adresy_displeje(číslo):
+    # Where an X client looks for display :N on Linux: the abstract socket
+    # first, then the one in /tmp/.X11-unix.
+    return ["\0/tmp/.X11-unix/X" + číslo, "/tmp/.X11-unix/X" + číslo]
+
+
 def spusť_xvfb():
-    čtení, zápis = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(zápis), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(zápis,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(zápis)
-    return xvfb, ":" + přečti_řádek(čtení, "Xvfb", xvfb)
+    """A private Xvfb on a display number nobody else has, checked to be its
+    own: every socket of that number that answers belongs to our process.
+    With -displayfd alone, Xvfb takes a number whose socket file belongs to a
+    server it cannot see (one in another network namespace, say) and clients
+    may then reach that one.
+
+    -noreset: without it the server resets whenever its last client goes,
+    after every measured start, and runs xkbcomp again for the next one, which
+    adds tens of milliseconds to every start and pulls all ratios towards 1."""
+    for n in range(120, 1000):
+        číslo = str(n)
+        if os.path.exists(f"/tmp/.X{číslo}-lock") or any(
+                os.path.exists(a) or vlastník_soketu(a) for a in adresy_displeje(číslo)):
+            continue
+        čtení, zápis = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", ":" + číslo, "-displayfd", str(zápis), "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(zápis,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(zápis)
+        if not select.select([čtení], [], [], 10)[0] or os.read(čtení, 16).strip() != číslo.encode():
+            os.close(čtení)
+            xvfb.kill()
+            xvfb.wait()
+            continue  # taken meanwhile
+        os.close(čtení)
+        vlastníci = {vlastník_soketu(a) for a in adresy_displeje(číslo)} - {None}
+        if vlastníci == {xvfb.pid}:
+            return xvfb, ":" + číslo
+        xvfb.kill()
+        xvfb.wait()
+    sys.exit("no display number left for a private Xvfb")
 
 
 def spusť_sběrnici(adresář):

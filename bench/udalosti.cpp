@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <new>
@@ -34,6 +35,20 @@
 using namespace dvojkar;
 
 // Every heap allocation of the process, Qt's included, passes through these.
+namespace {
+
+// The CPU time of this thread, in microseconds. The benchmarks on manual time
+// time only the event and its repaint; Google Benchmark's CPU column there
+// covers the whole iteration, the untimed restore of the state included, so
+// each of them also reports the CPU time of its timed part, as "cpu_us".
+double cpuUs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+} // namespace
+
 namespace {
 unsigned long alokací = 0;
 }
@@ -209,6 +224,7 @@ struct SOknem {
 template <class P, class U, class V, class O>
 void opakuj(benchmark::State& st, P& p, U událost, V vrať, O vraťObrazovku, int událostí = 1) {
     unsigned long alokacíCelkem = 0, překreslenoCelkem = 0;
+    double cpuCelkem = 0;
     constexpr bool měříPřekreslení = requires {
         p.překreslenoPlochy();
     };
@@ -217,10 +233,12 @@ void opakuj(benchmark::State& st, P& p, U událost, V vrať, O vraťObrazovku, i
             unsigned long b0 = 0;
             if constexpr (měříPřekreslení) b0 = p.překreslenoPlochy();
             const unsigned long a0 = alokací;
+            const double c0 = cpuUs();
             const auto t0 = std::chrono::steady_clock::now();
             událost();
             p.dokresli();
             const auto t1 = std::chrono::steady_clock::now();
+            cpuCelkem += cpuUs() - c0;
             alokacíCelkem += alokací - a0;
             if constexpr (měříPřekreslení) překreslenoCelkem += p.překreslenoPlochy() - b0;
             st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -236,6 +254,8 @@ void opakuj(benchmark::State& st, P& p, U událost, V vrať, O vraťObrazovku, i
     }
     st.counters["allocs/event"] = benchmark::Counter(static_cast<double>(alokacíCelkem) / událostí,
                                                      benchmark::Counter::kAvgIterations);
+    if constexpr (P::zvlášťČas)
+        st.counters["cpu_us"] = benchmark::Counter(cpuCelkem, benchmark::Counter::kAvgIterations);
     if (událostí != 1) st.counters["events"] = událostí;
     // Board pixels repainted on screen per event (a cell is 14 x 20 = 280).
     if constexpr (měříPřekreslení)
@@ -352,6 +372,7 @@ template <class P> void BM_cela_hra(benchmark::State& st) {
     P p;
     Hra& h = p.hra;
     unsigned long kliků = 0, alokacíCelkem = 0;
+    double cpuCelkem = 0;
     auto klikni = [&](int i) {
         p.klik(static_cast<float>(i % SLOUPCŮ * 14 + 7), static_cast<float>(i / SLOUPCŮ * 20 + 10));
         p.dokresli();
@@ -360,6 +381,7 @@ template <class P> void BM_cela_hra(benchmark::State& st) {
     for (auto _ : st) {
         const int her = p.vyhodnocení();
         const unsigned long a0 = alokací;
+        const double c0 = cpuUs();
         const auto t0 = std::chrono::steady_clock::now();
         // Per symbol, the cells where it has been seen; a pair seen in full and
         // not yet taken waits on a stack.
@@ -400,6 +422,7 @@ template <class P> void BM_cela_hra(benchmark::State& st) {
                 známéPáry[známých++] = z2;
         }
         const auto t1 = std::chrono::steady_clock::now();
+        cpuCelkem += cpuUs() - c0;
         alokacíCelkem += alokací - a0;
         if constexpr (P::zvlášťČas)
             st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
@@ -412,22 +435,28 @@ template <class P> void BM_cela_hra(benchmark::State& st) {
         benchmark::Counter(static_cast<double>(kliků), benchmark::Counter::kAvgIterations);
     st.counters["allocs/game"] =
         benchmark::Counter(static_cast<double>(alokacíCelkem), benchmark::Counter::kAvgIterations);
+    if constexpr (P::zvlášťČas)
+        st.counters["cpu_us"] = benchmark::Counter(cpuCelkem, benchmark::Counter::kAvgIterations);
 }
 
 // The first time a symbol is shown its glyph mask is made from the font.
 void BM_plocha_prvni_tisk_znaku(benchmark::State& st) {
     unsigned long alokacíCelkem = 0;
+    double cpuCelkem = 0;
     for (auto _ : st) {
         auto plocha = std::make_unique<Plocha>();
         const unsigned long a0 = alokací;
+        const double c0 = cpuUs();
         const auto t0 = std::chrono::steady_clock::now();
         plocha->tiskni(14, 20, 'K', rgb(255, 255, 0));
         const auto t1 = std::chrono::steady_clock::now();
+        cpuCelkem += cpuUs() - c0;
         alokacíCelkem += alokací - a0;
         st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     st.counters["allocs/event"] =
         benchmark::Counter(static_cast<double>(alokacíCelkem), benchmark::Counter::kAvgIterations);
+    st.counters["cpu_us"] = benchmark::Counter(cpuCelkem, benchmark::Counter::kAvgIterations);
 }
 
 #define PRO_VŠECHNA(bm)                                                                            \
@@ -458,6 +487,11 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication aplikace(argc, argv);
     benchmark::Initialize(&argc, argv);
+    benchmark::AddCustomContext(
+        "CPU column", "plocha/, okno/ and BM_plocha_prvni_tisk_znaku are timed by hand around "
+                      "the event and its repaint; their CPU column covers the whole iteration, "
+                      "the untimed restore of the state included; cpu_us is the CPU time of the "
+                      "timed part alone, per iteration like the Time column, in microseconds");
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,36 +1,110 @@
 #include "vyhodnoceni.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "pisma.h"
 #include "radky.h"
 
-#include <algorithm>
-
 namespace {
 
-// "1 bod", "3 body", "12 bodů".
-QString bodů(int n) {
-    const char* slovo = n == 1 ? "bod" : n >= 2 && n <= 4 ? "body" : "bodů";
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+// How long the application waits at its end for history writes still running.
+constexpr int ČEKÁNÍ_NA_KONCI = 5000;
+
+// The history writes running in the background, shared with their threads.
+// Blocks go to the file one at a time, in the order the games ended. Never
+// destroyed: a thread stuck on a dead disk may outlive everything else.
+struct Zápisy {
+    std::mutex zámek;
+    std::condition_variable změna;
+    int běží = 0;
+    std::uint64_t další = 0;  // the number the next write gets
+    std::uint64_t naŘadě = 0; // the number of the write that may go to the file
+    QObject* příjemce = nullptr;
+};
+
+Zápisy& zápisy() {
+    static Zápisy* const z = new Zápisy;
+    return *z;
 }
 
-QString textUpozornění() {
-    return QStringLiteral("Výsledky hry se nepodařilo uložit do historie.");
+// Lives on the window's thread as a child of the application; the outcomes
+// are delivered through it, and none once the application is gone.
+class Příjemce : public QObject {
+public:
+    using QObject::QObject;
+    ~Příjemce() override {
+        const std::lock_guard hlídač(zápisy().zámek);
+        zápisy().příjemce = nullptr;
+    }
+};
+
+// Appends the block on a thread of its own and hands the outcome to `hotovo`
+// on the window's thread.
+void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
+                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+    Zápisy& z = zápisy();
+    std::uint64_t pořadí;
+    {
+        const std::lock_guard hlídač(z.zámek);
+        if (!z.příjemce && QCoreApplication::instance()) {
+            z.příjemce = new Příjemce(QCoreApplication::instance());
+            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                             z.příjemce, [] { Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI); });
+        }
+        ++z.běží;
+        pořadí = z.další++;
+    }
+    std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
+        Zápisy& z = zápisy();
+        {
+            std::unique_lock hlídač(z.zámek);
+            z.změna.wait(hlídač, [&] { return z.naŘadě == pořadí; });
+        }
+        const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
+        const std::lock_guard hlídač(z.zámek);
+        ++z.naŘadě;
+        if (z.příjemce)
+            QMetaObject::invokeMethod(
+                z.příjemce, [hotovo = std::move(hotovo), zápis] { hotovo(zápis); },
+                Qt::QueuedConnection);
+        else
+            hotovo = nullptr;
+        --z.běží;
+        z.změna.notify_all();
+    }).detach();
 }
 
-// The warning placed by the window system over the evaluation, as its
-// transient, the way the evaluation itself is placed: QDialog would move it
-// over the evaluation's position, which is still the corner of the screen
+QString textUpozornění(bool zapsáno) {
+    return zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
+                   : QStringLiteral("Výsledky hry se nepodařilo uložit do historie.");
+}
+
+// The warning placed by the window system over the window it belongs to, as
+// its transient, the way the evaluation itself is placed: QDialog would move
+// it over that window's position, which is still the corner of the screen
 // while the evaluation is being mapped.
 class Upozornění : public QMessageBox {
 public:
@@ -44,6 +118,62 @@ protected:
         setAttribute(Qt::WA_Moved, posunuto);
     }
 };
+
+// "1 bod", "3 body", "12 bodů".
+QString bodů(int n) {
+    const char* slovo = n == 1 ? "bod" : n >= 2 && n <= 4 ? "body" : "bodů";
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+}
+
+// The announcement of the evaluation, to screen readers only: a status bar
+// holding a notification, read by its name and by the label inside.
+class ŘádekHlášení : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+class HlášeníVyhodnocení : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString věta;
+};
+class PřístupnéHlášení : public QAccessibleWidget {
+public:
+    explicit PřístupnéHlášení(HlášeníVyhodnocení* h)
+        : QAccessibleWidget(h, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<HlášeníVyhodnocení*>(widget())->věta;
+        return QAccessibleWidget::text(t);
+    }
+};
+QAccessibleInterface* továrna(const QString&, QObject* objekt) {
+    if (auto* ř = dynamic_cast<ŘádekHlášení*>(objekt))
+        return new QAccessibleWidget(ř, QAccessible::StatusBar);
+    if (auto* h = dynamic_cast<HlášeníVyhodnocení*>(objekt)) return new PřístupnéHlášení(h);
+    return nullptr;
+}
+
+// The warning over `nad`, shown as soon as it is made; without taking the
+// focus when vzítZaostření is false.
+QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis,
+                              bool vzítZaostření = true) {
+    auto* okno = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
+                                textUpozornění(zápis.zapsáno), QMessageBox::Ok, nad);
+    okno->setInformativeText(zápis.chyba);
+    // The reason holds paths and system texts: shown as they are, never as markup.
+    okno->setTextFormat(Qt::PlainText);
+    for (QLabel* popisek : okno->findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
+    okno->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
+    if (vzítZaostření) {
+        okno->open();
+        return okno;
+    }
+    // Told to a screen reader already: shown, not spoken a second time, and
+    // leaving Ok to the keys that are on the results.
+    okno->setAttribute(Qt::WA_ShowWithoutActivating);
+    okno->setWindowModality(Qt::NonModal);
+    okno->show();
+    return okno;
+}
 
 } // namespace
 
@@ -95,14 +225,57 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
     Výpis->setAccessibleDescription(popis.join(QLatin1Char('\n')));
 
+    static const bool zaregistrováno = [] {
+        QAccessible::installFactory(továrna);
+        return true;
+    }();
+    (void)zaregistrováno;
+    auto* řádek = new ŘádekHlášení(this);
+    řádek->setGeometry(0, 0, 0, 0);
+    řádek->setFocusPolicy(Qt::NoFocus);
+    Hlášení = new HlášeníVyhodnocení(řádek);
+    Hlášení->setObjectName(QStringLiteral("Hlášení"));
+    Hlášení->setGeometry(0, 0, 0, 0);
+    Hlášení->setFocusPolicy(Qt::NoFocus);
+    (new QLabel(Hlášení))->setGeometry(0, 0, 0, 0);
+
     // The file holds only what Windows-1250 can: its separator may be a point
-    // where the list shows the locale's own.
+    // where the list shows the locale's own. The name is made absolute here,
+    // where the game's working directory is the one it means.
     const std::string oddělovačSouboru = dvojkar::oddělovačHistorie(místní);
-    const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(
+    QPointer<Vyhodnocení> sem(this);
+    QPointer<QWidget> rodič(parent);
+    zapišNaPozadí(
         QDateTime::currentDateTime(), místní,
         oddělovačSouboru == oddělovač ? řádky : dvojkar::řádkyVýsledků(m, oddělovačSouboru),
-        soubor);
-    if (!zápis.zapsáno) upozorni(zápis.chyba);
+        QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const dvojkar::ZápisHistorie& zápis) {
+            if (sem)
+                sem->zápisDoběhl(zápis);
+            else if (rodič && !zápis.chyba.isEmpty())
+                // The evaluation has been closed: the main window gets the warning.
+                otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
+        });
+}
+
+bool Vyhodnocení::počkejNaZápisy(int ms) {
+    Zápisy& z = zápisy();
+    std::unique_lock hlídač(z.zámek);
+    return z.změna.wait_for(hlídač, std::chrono::milliseconds(ms), [&] { return z.běží == 0; });
+}
+
+void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
+    zápisSkončil = true;
+    historieZapsána = zápis.zapsáno;
+    chybaHistorie = zápis.chyba;
+    if (chybaHistorie.isEmpty()) return;
+    if (isVisible()) {
+        upozorni();
+        return;
+    }
+    // Not on screen yet: read after the results, with them.
+    Výpis->setAccessibleDescription(
+        (popis + QStringList{textUpozornění(historieZapsána), chybaHistorie})
+            .join(QLatin1Char('\n')));
 }
 
 void Vyhodnocení::reject() {
@@ -122,43 +295,22 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
     // window system takes for a position the user chose. As a transient of
     // the main window it is placed where the platform places dialogs.
     QWidget::showEvent(event);
-    if (upozorněníČeká) {
-        upozorněníČeká = false;
-        QTimer::singleShot(0, this, [this] { otevřiUpozornění(!QAccessible::isActive()); });
-    }
+    if (!chybaHistorie.isEmpty() && !upozornění)
+        QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
-void Vyhodnocení::upozorni(const QString& chyba) {
-    if (chyba.isEmpty() || !chybaHistorie.isEmpty()) return;
-    chybaHistorie = chyba;
-    if (isVisible()) {
-        otevřiUpozornění(true);
-        return;
+// Whenever the failure becomes known: at once if the window is up, else
+// once it is.
+void Vyhodnocení::upozorni() {
+    if (upozornění || chybaHistorie.isEmpty()) return;
+    const bool čtečka = QAccessible::isActive();
+    const QString celé = textUpozornění(historieZapsána) + QLatin1Char(' ') + chybaHistorie;
+    if (čtečka && !Výpis->accessibleDescription().endsWith(chybaHistorie)) {
+        auto* h = static_cast<HlášeníVyhodnocení*>(Hlášení);
+        h->věta = celé;
+        h->findChild<QLabel*>()->setText(celé);
+        QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&ukázání);
     }
-    // Not on screen yet: the results are read first, and the warning after
-    // them with the same focus.
-    Výpis->setAccessibleDescription(
-        (popis + QStringList{textUpozornění(), chyba}).join(QLatin1Char('\n')));
-    upozorněníČeká = true;
-}
-
-void Vyhodnocení::otevřiUpozornění(bool vzítZaostření) {
-    if (upozornění) return;
-    upozornění = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
-                                textUpozornění(), QMessageBox::Ok, this);
-    upozornění->setInformativeText(chybaHistorie);
-    // The reason holds paths and system texts: shown as they are, never as markup.
-    upozornění->setTextFormat(Qt::PlainText);
-    for (QLabel* popisek : upozornění->findChildren<QLabel*>())
-        popisek->setTextFormat(Qt::PlainText);
-    upozornění->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
-    if (vzítZaostření) {
-        upozornění->open();
-        return;
-    }
-    // Told with the results already: shown, not spoken a second time, and
-    // leaving Ok to the keys that are on the results.
-    upozornění->setAttribute(Qt::WA_ShowWithoutActivating);
-    upozornění->setWindowModality(Qt::NonModal);
-    upozornění->show();
+    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie}, !čtečka);
 }

@@ -18,37 +18,55 @@ QString větaVítěze(const dvojkar::Modul& m);
 
 class Vyhodnocení : public QDialog {
 public:
-    // Builds the lines from the record, lists them and appends them to the
-    // history file under the current date and time.
+    // Builds the lines from the record and lists them, and starts appending
+    // them to the history file under the current date and time. The file is
+    // written on a thread of its own, so a slow disk never holds the window;
+    // the outcome comes back here when it is known, and the block is written
+    // whole even if the window has been closed by then.
     explicit Vyhodnocení(const dvojkar::Modul& m, QWidget* parent = nullptr,
                          const QString& soubor = QString::fromLatin1(dvojkar::SOUBOR_HISTORIE));
 
     QListWidget* Výpis;
     QPushButton* Ok;
 
-    // Why the history file could not be written; empty when it was.
+    // Whether the outcome of writing the history is known yet.
+    bool zápisSkončil = false;
+    // Once it is: whether the block is in the file, and what the player is
+    // told about it (why it is not, or what is wrong though it is); empty
+    // when all went well.
+    bool historieZapsána = false;
     QString chybaHistorie;
-    // The warning about it, opened once the window is on screen.
+    // The warning about it, opened once the window is on screen and the
+    // outcome is known, whichever comes last.
     QMessageBox* upozornění = nullptr;
-
-    // The history could not be written, for the reason chyba: warns, once,
-    // whenever that becomes known. Known before the window is on screen, the
-    // warning is read by a screen reader after the results, with them; the
-    // window of the warning then opens over the evaluation without taking the
-    // focus from the results while a screen reader listens. Known later, the
-    // warning opens at once and takes the focus.
-    void upozorni(const QString& chyba);
 
     // The close box closes the window as Ok does; there is nothing to cancel.
     void reject() override;
+
+    // Waits up to `ms` milliseconds for the history writes still running;
+    // true when none is left. The application waits like this before it
+    // ends, so a game that is closed right after its evaluation keeps its
+    // block.
+    static bool počkejNaZápisy(int ms);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // Tells a screen reader, wherever its focus is, what went wrong with the
+    // history; a notification of no size in a status bar, which Orca speaks
+    // after what it is saying and without calling it a notification.
+    QWidget* Hlášení;
+
 private:
-    void otevřiUpozornění(bool vzítZaostření);
+    void zápisDoběhl(const dvojkar::ZápisHistorie& zápis);
+    // Whenever the failure becomes known. Known before the window is on
+    // screen, it is read after the results, with them, in the list's
+    // description; known later, while a screen reader listens, it is
+    // announced, so the results are not cut short by a window taking the
+    // focus. In both cases the warning's window then opens over the
+    // evaluation without taking the focus; with no screen reader it takes it.
+    void upozorni();
     // The results as the list's accessible description says them.
     QStringList popis;
-    bool upozorněníČeká = false;
 };

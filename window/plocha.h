@@ -14,12 +14,6 @@
 
 #include "hra.h"
 
-// Fits the board's font to a cell: sets it to the largest pixel size from its
-// own down to 8 at which the ink of every symbol fits into a cell with a pixel
-// to spare, and returns where a glyph's origin goes in the cell to centre that
-// ink (the cell's corner if no size fits).
-QPointF usaďPísmo(QRawFont& písmo);
-
 class Plocha : public QWidget {
 public:
     explicit Plocha(QWidget* parent = nullptr);

@@ -19,7 +19,7 @@ struct Zvonek::Stav {
     std::condition_variable změna;
     bool čeká = false;                  // a ring handed over and not yet taken
     bool zaneprázdněn = true;           // in the sound library: opening it or playing
-    bool nedostupný = false;            // no library, no sound system: the bell only
+    bool nedostupný = false;            // no library, no sound system, or no playing: the bell only
     bool konec = false;                 // the game is going away
     bool skončil = false;               // the thread has left the sound library for good
     std::function<void()> zvoňSystémem; // posts the window system's bell
@@ -47,6 +47,39 @@ struct Knihovna {
         return vytvoř && vlastnosti && otevři && hraj && zruš;
     }
 };
+
+// Failures of playing that stay for the rest of the run: no sound device, no
+// driver, no sound for the event. Once one comes, the window system's bell
+// takes over and the sound library is not asked again (each try can cost it
+// a scan of the sound devices and a page of messages).
+bool trvalé(int výsledek) {
+    switch (výsledek) {
+    case CA_ERROR_NOTSUPPORTED:
+    case CA_ERROR_NOTFOUND:
+    case CA_ERROR_NOTAVAILABLE:
+    case CA_ERROR_NODRIVER:
+    case CA_ERROR_ACCESS:
+    case CA_ERROR_CORRUPT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ALSA, the sound library's driver on a desktop without a sound server, writes
+// its complaints (no card, no such device) to standard error; the game's
+// standard error is not the place for them. ALSA's error handler takes a
+// printf-style list, unread here.
+void mlčícíAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void umlčAlsu() {
+    // Loaded, if at all, by the sound library's ALSA driver as it opened.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return;
+    using Obsluha = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto nastav = reinterpret_cast<int (*)(Obsluha)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        nastav(mlčícíAlsa);
+}
 
 } // namespace
 
@@ -102,6 +135,8 @@ void Zvonek::hraj(const std::shared_ptr<Stav>& stav) {
                      "cz.dvojkar.Dvojkar", nullptr) == CA_SUCCESS &&
         k.otevři(kontext) == CA_SUCCESS;
 
+    if (otevřen) umlčAlsu();
+
     std::unique_lock z(stav->zámek);
     if (!otevřen) stav->nedostupný = true;
     while (otevřen) {
@@ -114,8 +149,13 @@ void Zvonek::hraj(const std::shared_ptr<Stav>& stav) {
                                     CA_PROP_CANBERRA_CACHE_CONTROL, "volatile", nullptr);
         z.lock();
         stav->čeká = false;
-        // A theme without the sound, a server gone away: the bell stands in.
+        // A theme without the sound, a server gone away: the bell stands in,
+        // and for good where the failure stays.
         if (výsledek != CA_SUCCESS && !stav->konec) stav->zvoňSystémem();
+        if (trvalé(výsledek)) {
+            stav->nedostupný = true;
+            break;
+        }
     }
     // The ring handed over with the start, when the sound system cannot play it.
     if (stav->čeká && !stav->konec) stav->zvoňSystémem();

@@ -12,7 +12,8 @@ screen, and checks what the end of each game leaves in the history file:
   * a file-size limit the old history already reaches: the program is not
     killed, warns, and the history is unchanged; SIGTERM with the evaluation
     and the warning open leaves it unchanged too;
-  * a plain game, SIGTERM with the evaluation open: one whole block;
+  * a plain game, SIGTERM with the evaluation open once its block is
+    written: the block stays whole;
   * the X server killed mid-game: the program ends and the history is as it was.
 
 Usage: historie.py PATH/TO/dvojkar
@@ -131,7 +132,15 @@ def okna_vyhodnocení(obrazovka):
         timeout=10).stdout.split()
     okna = []
     for o in nalezená:
-        info = obrazovka.spusť("xwininfo", "-id", o.decode())
+        # A window closed between the search and this look is no longer there.
+        výsledek = subprocess.run(["xwininfo", "-id", o.decode()], env=obrazovka.prostředí,
+                                  stdin=subprocess.DEVNULL, capture_output=True, timeout=10)
+        if výsledek.returncode != 0 and b"No such window" in výsledek.stderr:
+            continue
+        if výsledek.returncode != 0:
+            raise Selhání(f"xwininfo -id {o.decode()} failed ({výsledek.returncode}): "
+                          + výsledek.stderr.decode(errors="replace"))
+        info = výsledek.stdout.decode(errors="replace")
         š = int(re.search(r"Width: (\d+)", info).group(1))
         v = int(re.search(r"Height: (\d+)", info).group(1))
         okna.append((o.decode(), š, v))
@@ -223,6 +232,27 @@ def obsah(cesta):
         return f.read()
 
 
+def počkej_na_bloky(hra, cesta, počet):
+    """The history is written in the background once the evaluation is up:
+    waits until the file holds `počet` whole blocks and returns them."""
+    konec = time.monotonic() + ČEKÁNÍ_NA_OKNA
+    while True:
+        if hra.proces.poll() is not None:
+            raise Selhání(f"dvojkar exited with {hra.proces.returncode}:\n{hra.výstup()}")
+        try:
+            b = bloky(obsah(cesta))
+            if len(b) == počet:
+                return b
+        except (OSError, Selhání):
+            b = None
+        if time.monotonic() > konec:
+            # Report what is there, torn or not.
+            b = bloky(obsah(cesta))
+            raise Selhání(f"{len(b)} blocks in the history after {ČEKÁNÍ_NA_OKNA} s, "
+                          f"expected {počet}")
+        time.sleep(0.05)
+
+
 def hra_s_fifo(obrazovka, program, adresář):
     cesta = os.path.join(adresář, SOUBOR)
     os.mkfifo(cesta)
@@ -248,9 +278,7 @@ def hra_řecky(obrazovka, program, adresář):
         hra.počkej_na_okno()
         dohraj(hra)
         vyhodnocení, _ = počkej_na_vyhodnocení(hra, s_upozorněním=False)
-        b = bloky(obsah(os.path.join(adresář, SOUBOR)))
-        if len(b) != 1:
-            raise Selhání(f"{len(b)} blocks in the history, expected 1")
+        b = počkej_na_bloky(hra, os.path.join(adresář, SOUBOR), 1)
         datum, hráč, celkem = b[0][0], b[0][1], b[0][-1]
         if not re.fullmatch(r"\d{4}-\d\d-\d\d( \d\d:\d\d)?", datum):
             raise Selhání(f"the date line is {datum!r}, expected the numeric date")
@@ -295,6 +323,7 @@ def hra_ukončená(obrazovka, program, adresář):
         hra.počkej_na_okno()
         dohraj(hra)
         počkej_na_vyhodnocení(hra, s_upozorněním=False)
+        počkej_na_bloky(hra, cesta, 2)
         kód = ukonči(hra.proces, signal.SIGTERM)
         b = bloky(obsah(cesta))
         if len(b) != 2 or not obsah(cesta).startswith(STARÉ.encode("cp1250")):

@@ -325,38 +325,30 @@ def vnořený(program, adresář, knihovna):
         x = sum(x for x, _ in křížek) // len(křížek)
         y = sum(y for _, y in křížek) // len(křížek)
         # The pointer first enters the window and hovers over the box, as a
-        # hand would bring it there, then clicks. With the game still running,
-        # the screen tells a click that missed (the window is there: one more,
-        # and the log says so) from a program that closed its window and did
-        # not end.
+        # hand would bring it there, then clicks once: the game must end on
+        # that one click. (The clicks that used to go astray here were
+        # weston's pointer left off by an entry before its first repaint, see
+        # above, and the teardown of Qt's Wayland connection that could hang a
+        # game whose window had closed.) With the game still running, the
+        # failure says whether its window is still there.
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x - 6), str(y + 4))
         time.sleep(0.2)
         obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y))
         time.sleep(0.3)
-        kód = None
-        for pokus in range(2):
-            obrazovka.spusť("xdotool", "click", "1")
-            try:
-                kód = hra.proces.wait(timeout=ČEKÁNÍ / 2)
-                break
-            except subprocess.TimeoutExpired:
-                obrazovka.snímek()
-                try:
-                    najdi_desku(Snímek(obrazovka.poslední), 1)
-                except Selhání:
-                    with open("weston-failure-x11.ppm", "wb") as f:
-                        f.write(obrazovka.poslední)
-                    raise Selhání(f"dvojkar closed its window on click {pokus + 1} on its close "
-                                  f"box at {x}, {y} but was still running {ČEKÁNÍ / 2} s later:\n"
-                                  + hra.text()[-3000:])
-                print(f"note: dvojkar still running {ČEKÁNÍ / 2} s after click {pokus + 1} "
-                      f"on its close box at {x}, {y}")
-        if kód is None:
+        obrazovka.spusť("xdotool", "click", "1")
+        try:
+            kód = hra.proces.wait(timeout=ČEKÁNÍ)
+        except subprocess.TimeoutExpired:
+            obrazovka.snímek()
             with open("weston-failure-x11.ppm", "wb") as f:
-                obrazovka.snímek()
                 f.write(obrazovka.poslední)
-            raise Selhání(f"dvojkar still running after two clicks on its close box at {x}, {y}"
-                          f":\n{hra.text()[-3000:]}")
+            try:
+                najdi_desku(Snímek(obrazovka.poslední), 1)
+                co = "its window is still there"
+            except Selhání:
+                co = "its window is gone"
+            raise Selhání(f"dvojkar still running {ČEKÁNÍ} s after a click on its close box at "
+                          f"{x}, {y}; {co}:\n" + hra.text()[-3000:])
         if kód != 0:
             raise Selhání(f"dvojkar exited with {kód} after its close box:\n{hra.text()}")
         print("ok: the window's close box ends the program with exit status 0")

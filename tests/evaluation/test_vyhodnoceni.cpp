@@ -2,8 +2,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -17,12 +19,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 #include "historie.h"
 #include "okno.h"
@@ -134,12 +140,23 @@ bool čekejNaUpozornění(Vyhodnocení& d) {
     return QTest::qWaitFor([&] { return d.upozornění && d.upozornění->isVisible(); }, 10000);
 }
 
+// The history is written in the background: its outcome comes back to the
+// window through the event loop.
+bool čekejNaZápis(Vyhodnocení& d) {
+    return QTest::qWaitFor([&] { return d.zápisSkončil; }, 10000);
+}
+
 class VyhodnoceníHry : public VDočasnémAdresáři {
 protected:
     Modul m;
     void SetUp() override {
         VDočasnémAdresáři::SetUp();
         naplňZáznam(m);
+    }
+    // No write outlives the test's directory.
+    void TearDown() override {
+        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        VDočasnémAdresáři::TearDown();
     }
 };
 
@@ -151,6 +168,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
         okno.PočetHráčůScroll->setValue(3);
         naplňZáznam(okno.hra.m);
+    }
+    void TearDown() override {
+        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        VDočasnémAdresáři::TearDown();
     }
 
     // A new game is on: scores back at zero, the selector free again, and the
@@ -202,6 +223,8 @@ TEST_F(VyhodnoceníHry, VýpisNPlusJedenŘádekSouborNPlusDva) {
     const QDateTime po = QDateTime::currentDateTime();
 
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    ASSERT_TRUE(čekejNaZápis(d));
+    EXPECT_TRUE(d.historieZapsána);
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     if (číselnéDatum()) {
@@ -261,6 +284,8 @@ TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
     ASSERT_TRUE(QDir().mkpath(soubor));
     Vyhodnocení d(m, nullptr, soubor);
     EXPECT_EQ(řádkyVýpisu(d), čekanéŘádky());
+    ASSERT_TRUE(čekejNaZápis(d));
+    EXPECT_FALSE(d.historieZapsána);
     const QString cestaVeZprávě =
         QStringLiteral("„") + QFileInfo(soubor).absoluteFilePath() + QStringLiteral("“");
     EXPECT_TRUE(d.chybaHistorie.contains(cestaVeZprávě)) << d.chybaHistorie.toStdString();
@@ -271,6 +296,8 @@ TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
     d.show();
     ASSERT_TRUE(čekejNaUpozornění(d));
     EXPECT_EQ(d.upozornění->parentWidget(), &d);
+    EXPECT_EQ(d.upozornění->text(),
+              QStringLiteral("Výsledky hry se nepodařilo uložit do historie."));
     EXPECT_EQ(d.upozornění->informativeText(), d.chybaHistorie);
     // Every label that shows the path shows it as plain text.
     int sCestou = 0;
@@ -307,6 +334,11 @@ int ukažVyhodnocení(int argc, char* argv[]) {
             std::puts("no evaluation");
             std::fflush(stdout);
             std::_Exit(4);
+        }
+        if (!čekejNaZápis(*d)) {
+            std::puts("the write never ended");
+            std::fflush(stdout);
+            std::_Exit(5);
         }
         if (!d->chybaHistorie.isEmpty() && čekejNaUpozornění(*d)) {
             zpráva = d->upozornění->text() + QLatin1Char('\n') + d->upozornění->informativeText();
@@ -386,6 +418,7 @@ TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
     EXPECT_NE(zaměřený, nullptr);
     zkontrolujNovouHru();
 
+    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -414,6 +447,7 @@ TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
         čekej("Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
     };
     EXPECT_EQ(druhýVýpis, druhé); // the list starts empty every time
+    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5 + 3);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -454,6 +488,10 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
         QString chyba, upozornění;
         přiVyhodnocení([&](Vyhodnocení& d) {
             výpis = řádkyVýpisu(d);
+            if (!čekejNaZápis(d)) {
+                ADD_FAILURE() << "the write never ended";
+                return;
+            }
             chyba = d.chybaHistorie;
             if (!čekejNaUpozornění(d)) {
                 ADD_FAILURE() << "no warning";
@@ -472,5 +510,206 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
         EXPECT_TRUE(chyba.contains(QString::fromUtf8(p.důvod))) << chyba.toStdString();
         EXPECT_TRUE(upozornění.contains(chyba)) << upozornění.toStdString();
         zkontrolujNovouHru();
+    }
+}
+
+// A game to its end in a child process whose history file sits on a disk
+// that stops answering (tests/support/pomaly_disk.cpp, loaded by the parent):
+// the open or the sync waits until the file POMALY_DISK_BRANA names appears.
+// Prints what the player would see while the write stands and after; the
+// case (argv[2]) says how the game goes on:
+//   dopise     the disk answers again with the evaluation open
+//   zavreno    the evaluation is closed while the write stands, then the
+//              disk answers
+//   konec      the evaluation is closed and the game ended while the write
+//              stands; the disk answers 300 ms later
+//   dvakrat    the evaluation is closed while the write stands, a second
+//              game (one player) ends, then the disk answers
+int pomaluVyhodnocení(int argc, char* argv[]) {
+    if (argc != 3) return 2;
+    const QByteArray případ = argv[2];
+    const QString brána = QString::fromLocal8Bit(qgetenv("POMALY_DISK_BRANA"));
+    const auto pusť = [brána] { zapiš(brána, {}); };
+    QApplication aplikace(argc, argv);
+    Okno okno{[] { return 0.0; }};
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
+    okno.PočetHráčůScroll->setValue(3);
+    naplňZáznam(okno.hra.m);
+    QElapsedTimer odKonceHry;
+    QTimer::singleShot(0, qApp, [&] {
+        Vyhodnocení* d = otevřenéVyhodnocení();
+        if (!d) {
+            std::puts("no evaluation");
+            std::fflush(stdout);
+            std::_Exit(4);
+        }
+        std::printf("výpis: %d řádků za %lld ms\n", int(d->Výpis->count()),
+                    static_cast<long long>(odKonceHry.elapsed()));
+        if (!QTest::qWaitFor([&] { return QFileInfo::exists(brána + QStringLiteral(".ceka")); },
+                             20000)) {
+            std::puts("the write never reached the disk");
+            std::fflush(stdout);
+            std::_Exit(5);
+        }
+        std::printf("zápis stojí: %s\n", d->zápisSkončil ? "ne" : "ano");
+        // A timer and a key press, each through the event loop, while the
+        // write stands.
+        QElapsedTimer odezva;
+        odezva.start();
+        bool tik = false;
+        QTimer::singleShot(0, d, [&] { tik = true; });
+        const int řádek = d->Výpis->currentRow();
+        QCoreApplication::postEvent(d->Výpis,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            d->Výpis, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier));
+        const bool odpovídá =
+            QTest::qWaitFor([&] { return tik && d->Výpis->currentRow() != řádek; }, 10000);
+        std::printf("okno odpovídá: %s za %lld ms\n", odpovídá ? "ano" : "ne",
+                    static_cast<long long>(odezva.elapsed()));
+        std::printf("upozornění během zápisu: %s\n", d->upozornění ? "ano" : "ne");
+        std::fflush(stdout);
+        if (případ != "dopise") {
+            d->Ok->click();
+            return;
+        }
+        QElapsedTimer odPuštění;
+        odPuštění.start();
+        pusť();
+        const bool skončil = čekejNaZápis(*d);
+        std::printf("zápis skončil: %s za %lld ms po puštění, zapsáno: %s\n",
+                    skončil ? "ano" : "ne", static_cast<long long>(odPuštění.elapsed()),
+                    d->historieZapsána ? "ano" : "ne");
+        if (!d->chybaHistorie.isEmpty() && čekejNaUpozornění(*d)) {
+            std::printf("upozornění: %s\n%s\n", d->upozornění->text().toUtf8().constData(),
+                        d->upozornění->informativeText().toUtf8().constData());
+            d->upozornění->buttons().at(0)->click();
+        }
+        d->Ok->click();
+    });
+    odKonceHry.start();
+    okno.hra.summary();
+    if (okno.PočetBodů[0]->text() == QStringLiteral("0") && !QApplication::activeModalWidget())
+        std::puts("nová hra");
+    if (případ == "dvakrat") {
+        okno.PočetHráčůScroll->setValue(1);
+        okno.hra.m.body[0] = 36;
+        okno.hra.m.pokusy[0] = 50;
+        QTimer::singleShot(0, qApp, [&] {
+            if (Vyhodnocení* d = otevřenéVyhodnocení()) d->Ok->click();
+        });
+        okno.hra.summary();
+    }
+    if (případ == "zavreno" || případ == "dvakrat") {
+        pusť();
+        std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
+        // A failure known only after the evaluation closed is told over the
+        // main window.
+        QMessageBox* nadOknem = nullptr;
+        if (!qgetenv("POMALY_DISK_FSYNC").isEmpty() && QTest::qWaitFor([&] {
+                nadOknem = okno.findChild<QMessageBox*>();
+                return nadOknem && nadOknem->isVisible();
+            }))
+            std::printf("upozornění nad hlavním oknem: %s\n%s\n",
+                        nadOknem->text().toUtf8().constData(),
+                        nadOknem->informativeText().toUtf8().constData());
+    } else if (případ == "konec") {
+        std::thread([pusť] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pusť();
+        }).detach();
+        QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
+        aplikace.exec();
+        std::printf("po konci běží zápis: %s\n", Vyhodnocení::počkejNaZápisy(0) ? "ne" : "ano");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// The disk under the history stops answering: the results are listed at once,
+// the window keeps taking timers and keys while the write stands, no warning
+// comes before the outcome, and no block is lost whether the evaluation, or
+// the whole game, is closed first.
+TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
+    struct Případ {
+        const char* název;
+        const char* jak; // the child's case
+        const char* kde; // the call that waits
+        bool selžeUložení;
+        QStringList čekané; // lines the child must print
+    };
+    const Případ případy[] = {
+        {"the open waits",
+         "dopise",
+         "open",
+         false,
+         {QStringLiteral("zápis skončil: ano"), QStringLiteral("zapsáno: ano")}},
+        {"the sync waits, then fails",
+         "dopise",
+         "fsync",
+         true,
+         {QStringLiteral("zápis skončil: ano"), QStringLiteral("zapsáno: ano"),
+          QStringLiteral("upozornění: Výsledky hry se zapsaly do historie, ale s potížemi."),
+          QStringLiteral("nemusí být uložené na disku: chyba vstupu a výstupu")}},
+        {"the evaluation is closed first",
+         "zavreno",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano")}},
+        {"the game is ended first",
+         "konec",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+        {"the evaluation is closed first, then the sync fails",
+         "zavreno",
+         "fsync",
+         true,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano"),
+          QStringLiteral("upozornění nad hlavním oknem: Výsledky hry se zapsaly do historie, ale "
+                         "s potížemi."),
+          QStringLiteral("nemusí být uložené na disku")}},
+        // The second game's block waits for the first one's: the file keeps
+        // the order the games ended in.
+        {"a second game ends meanwhile",
+         "dvakrat",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano")}},
+    };
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    const QString brána = cesta(QStringLiteral("brana"));
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        QFile::remove(brána);
+        QFile::remove(brána + QStringLiteral(".ceka"));
+        QStringList proměnné = {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
+                                QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
+                                QStringLiteral("POMALY_DISK_BRANA=") + brána,
+                                QStringLiteral("POMALY_DISK_KDE=") + QString::fromLatin1(p.kde)};
+        if (p.selžeUložení) proměnné << QStringLiteral("POMALY_DISK_FSYNC=%1").arg(EIO);
+        const Potomek v = spusťPotomka({QStringLiteral("--pomalu"), QString::fromLatin1(p.jak)},
+                                       std::nullopt, {}, 60000, proměnné);
+        std::printf("%s:\n%s", p.název, v.výstup.toUtf8().constData());
+        ASSERT_TRUE(v.skončil) << "the game did not finish within 60 s";
+        ASSERT_TRUE(v.normálně) << "the game was killed";
+        EXPECT_EQ(v.kód, 0) << v.výstup.toStdString();
+        for (const QString& čekaný :
+             QStringList{QStringLiteral("výpis: 4 řádků"), QStringLiteral("zápis stojí: ano"),
+                         QStringLiteral("okno odpovídá: ano"),
+                         QStringLiteral("upozornění během zápisu: ne")} +
+                 p.čekané)
+            EXPECT_TRUE(v.výstup.contains(čekaný)) << čekaný.toStdString();
+        // The block is in the file, whole, and the second game's after it.
+        const bool dvě = std::strcmp(p.jak, "dvakrat") == 0;
+        const QStringList vSouboru = řádkySouboru(soubor);
+        ASSERT_EQ(vSouboru.size(), dvě ? 5 + 3 : 5);
+        EXPECT_EQ(vSouboru.mid(1, 4), čekanéŘádky());
+        if (dvě) {
+            EXPECT_TRUE(vSouboru[6].startsWith(QStringLiteral("1. hráč:  body: 36")))
+                << vSouboru[6].toStdString();
+        }
     }
 }

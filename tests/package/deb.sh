@@ -56,6 +56,13 @@ koren=$prace/rozbaleno
 rm -rf "$koren"
 dpkg-deb -x "$deb" "$koren" || chyba "dpkg-deb -x failed"
 program=$koren/usr/games/dvojkar
+for binarka in "$program" "$koren/usr/games/dvojkar-vysledky"; do
+    [ -f "$binarka" ] || continue
+    readelf -h "$binarka" | grep -q 'Type: *DYN' || chyba "$binarka is not PIE"
+    readelf -lW "$binarka" | grep -q GNU_RELRO || chyba "$binarka has no RELRO segment"
+    readelf -d "$binarka" | grep -qE 'FLAGS.*(BIND_NOW| NOW)' || chyba "$binarka is not linked with -z now"
+    readelf -d "$binarka" | grep -qE 'RPATH|RUNPATH' && chyba "$binarka has an RPATH"
+done
 if [ -f "$program" ]; then
     readelf -h "$program" | grep -q 'Type: *DYN' || chyba "the binary is not PIE"
     readelf -lW "$program" | grep -q GNU_RELRO || chyba "the binary has no RELRO segment"
@@ -85,11 +92,15 @@ done < <(tr ',' '\n' <<<"$zavislosti" | sed -E 's/\(.*\)//; s/^ +| +$//g')
 # -- the file list
 ocekavane=(
     ./usr/games/dvojkar
+    ./usr/games/dvojkar-vysledky
     ./usr/share/applications/$id.desktop
+    ./usr/share/applications/$id.Vysledky.desktop
     ./usr/share/metainfo/$id.metainfo.xml
     ./usr/share/icons/hicolor/scalable/apps/$id.svg
     ./usr/share/man/man6/dvojkar.6.gz
     ./usr/share/man/cs/man6/dvojkar.6.gz
+    ./usr/share/man/man6/dvojkar-vysledky.6.gz
+    ./usr/share/man/cs/man6/dvojkar-vysledky.6.gz
     ./usr/share/doc/dvojkar/changelog.gz
     ./usr/share/doc/dvojkar/copyright
 )
@@ -105,7 +116,7 @@ $rozdil"
 while read -r prava vlastnik _ _ _ cesta; do
     [ "$vlastnik" = root/root ] || chyba "$cesta is owned by $vlastnik"
     case $prava:$cesta in
-    -rwxr-xr-x:./usr/games/dvojkar | drwxr-xr-x:*/ | -rw-r--r--:*) ;;
+    -rwxr-xr-x:./usr/games/dvojkar | -rwxr-xr-x:./usr/games/dvojkar-vysledky | drwxr-xr-x:*/ | -rw-r--r--:*) ;;
     *) chyba "$cesta has mode $prava" ;;
     esac
 done <<<"$seznam"
@@ -115,6 +126,16 @@ if [ -x "$program" ]; then
     "$python" "$zdroje/tests/package/spusteni.py" "$koren" || chyba "the unpacked program did not run as it should"
 else
     chyba "the package has no executable usr/games/dvojkar"
+fi
+
+# -- the unpacked viewer answers, without a display
+prohlizec=$koren/usr/games/dvojkar-vysledky
+if [ -x "$prohlizec" ]; then
+    verze=$(QT_QPA_PLATFORM=offscreen timeout 60 "$prohlizec" --version 2>/dev/null)
+    [ "$verze" = "dvojkar-vysledky $(dpkg-deb -f "$deb" Version | sed 's/-[^-]*$//')" ] ||
+        chyba "the unpacked viewer says '$verze' to --version"
+else
+    chyba "the package has no executable usr/games/dvojkar-vysledky"
 fi
 
 [ $chyby -eq 0 ] && echo "package OK: $deb"

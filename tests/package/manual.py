@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the manual pages dvojkar(6), English and Czech, from the sources.
+"""Checks the manual pages dvojkar(6) and dvojkar-vysledky(6), English and
+Czech, from the sources.
 
   * man-db and groff render each page without a single warning: in a UTF-8
     locale exactly as lintian does, in the C locale (ASCII output, where the
@@ -117,6 +118,18 @@ def main():
         for fakt in ("Dvojkar.historie.txt", "Windows-1250", "CR LF", ICONV):
             if fakt not in vykreslená:
                 chyby.append(f"{jazyk}: the rendered page does not say {fakt!r}")
+
+    prohlížeč = {"en": os.path.join(zdroje, "man", "dvojkar-vysledky.6"),
+                 "cs": os.path.join(zdroje, "man", "cs", "dvojkar-vysledky.6")}
+    for jazyk, stránka in prohlížeč.items():
+        chyby += [f"viewer {jazyk}: {c}" for c in varování(stránka)]
+        kód, stdout, stderr = vykresli(["lexgrog", stránka], "C.UTF-8")
+        if kód != 0 or '"dvojkar-vysledky - ' not in stdout:
+            chyby.append(f"viewer {jazyk}: whatis finds no NAME line: {stdout} {stderr}")
+        vykreslená = text(stránka)
+        for fakt in ("Dvojkar.historie.txt", "Windows-1250", "RFC 4180", "ISO 8601", "dvojkar(6)"):
+            if fakt not in vykreslená:
+                chyby.append(f"viewer {jazyk}: the rendered page does not say {fakt!r}")
 
     readme = tabulka_readme(os.path.join(zdroje, "README.md"))
     anglická = tabulka_stránky(stránky["en"])

@@ -5,11 +5,14 @@
 //   hraje       plays every event (the default)
 //   nedostupna  no sound system: opening fails
 //   bez_zvuku   opens, but has no sound for any event
+//   odpojeno    opens, but every event fails as if the sound server had just
+//               gone away
 //   vazne       opening waits until falesna_canberra_uvolni() is called, like
 //               a sound server that stopped answering
 // Every event played is appended, as its event.id and application.id, to the
 // file FALESNA_CANBERRA_ZAPIS names, if set. Tests in the same process read
-// the state with the falesna_canberra_* functions.
+// the state with the falesna_canberra_* functions, which count the events
+// played and every call of ca_context_play.
 #include <canberra.h>
 #include <condition_variable>
 #include <cstdarg>
@@ -29,6 +32,7 @@ namespace {
 std::mutex zámek;
 std::condition_variable změna;
 int přehráno = 0;
+int pokusů = 0;
 bool otevírá = false;
 bool uvolněno = false;
 std::string poslední;
@@ -86,7 +90,12 @@ int ca_context_play(ca_context* c, uint32_t id, ...) {
     va_start(seznam, id);
     přečti(událost, seznam);
     va_end(seznam);
+    {
+        std::lock_guard z(zámek);
+        ++pokusů;
+    }
     if (režim() == "bez_zvuku") return CA_ERROR_NOTFOUND;
+    if (režim() == "odpojeno") return CA_ERROR_DISCONNECTED;
     const std::string záznam = událost[CA_PROP_EVENT_ID] + " " + událost[CA_PROP_APPLICATION_ID];
     if (const char* soubor = std::getenv("FALESNA_CANBERRA_ZAPIS")) {
         if (FILE* f = std::fopen(soubor, "a")) {
@@ -109,6 +118,12 @@ int falesna_canberra_prehrano(char* text, int velikost) {
     std::lock_guard z(zámek);
     std::snprintf(text, static_cast<std::size_t>(velikost), "%s", poslední.c_str());
     return přehráno;
+}
+
+// How many times ca_context_play was called, played or not.
+int falesna_canberra_pokusu() {
+    std::lock_guard z(zámek);
+    return pokusů;
 }
 
 // Whether a caller is waiting inside ca_context_open ("vazne").

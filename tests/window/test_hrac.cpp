@@ -369,7 +369,9 @@ TEST_P(DokonaláPaměť, DohrajeHryAHistoriePočítáJakoOn) {
         }
         EXPECT_EQ(výsledekŘádku(v.výpis.back(), ŘÁDEK_CELKEM), (Výsledek{bodů, pokusů}));
 
-        // The history: one block per finished game, the last one this game's.
+        // The history: one block per finished game, the last one this game's,
+        // once its write, which runs in the background, has ended.
+        ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
         QString chyba;
         const std::vector<Blok> bloky =
             přečtiHistorii(QDir(adresář.path()).filePath(SOUBOR_HISTORIE), chyba);

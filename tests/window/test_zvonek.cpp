@@ -9,9 +9,12 @@
 #include <QTest>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -30,6 +33,9 @@ struct Knihovna {
         const int n = reinterpret_cast<F>(dlsym(k, "falesna_canberra_prehrano"))(text, 256);
         if (poslední) *poslední = text;
         return n;
+    }
+    int pokusů() const {
+        return reinterpret_cast<int (*)()>(dlsym(k, "falesna_canberra_pokusu"))();
     }
     bool otevírá() const {
         return reinterpret_cast<int (*)()>(dlsym(k, "falesna_canberra_otevira"))() != 0;
@@ -76,12 +82,21 @@ TEST_F(Zvonění, SoundLibraryLoadsAtTheFirstBeepAndPlaysTheBell) {
     EXPECT_EQ(z.zvonkůSystému, 0);
 }
 
-// Without a sound system, or without a sound for the event, every beep rings
-// the window system's bell, the first one too.
+// Without a sound system, without a sound for the event, or with a server
+// that fails every event, every beep rings the window system's bell, the first
+// one too. Where the failure stays (no sound for the event), the sound library
+// is asked once and never again; a server that went away is asked each time,
+// since it may come back.
 TEST_F(Zvonění, WithoutSoundEveryBeepRingsTheWindowSystemBell) {
-    for (const char* r : {"nedostupna", "bez_zvuku"}) {
-        SCOPED_TRACE(r);
-        režim(r);
+    const struct {
+        const char* režim;
+        int pokusů; // calls of ca_context_play for the three beeps
+    } případy[] = {{"nedostupna", 0}, {"bez_zvuku", 1}, {"odpojeno", 3}};
+    for (const auto& p : případy) {
+        SCOPED_TRACE(p.režim);
+        režim(p.režim);
+        // The stand-in stays loaded from one case to the next.
+        const int předtím = Knihovna().k ? Knihovna().pokusů() : 0;
         Zvonek z;
         for (int i = 1; i <= 3; ++i) {
             z.zazvoň();
@@ -90,7 +105,32 @@ TEST_F(Zvonění, WithoutSoundEveryBeepRingsTheWindowSystemBell) {
         }
         ASSERT_TRUE(načtena());
         EXPECT_EQ(Knihovna().přehráno(), 0);
+        EXPECT_EQ(Knihovna().pokusů() - předtím, p.pokusů);
     }
+}
+
+// The real sound library, where it has no device to play on (its ALSA driver
+// pointed at a device that does not exist, which is what a machine without a
+// sound card gives too): the bell stands in for every beep, and nothing of the
+// library's own complaints reaches standard error. The system's library is
+// loaded first by its path, so the game's load by name finds it in place of
+// the stand-in.
+TEST_F(Zvonění, WithoutASoundDeviceTheRealLibraryRingsTheBellQuietly) {
+    ASSERT_NE(dlopen(DVOJKAR_SKUTECNA_CANBERRA, RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
+    ASSERT_EQ(dlsym(Knihovna().k, "falesna_canberra_prehrano"), nullptr);
+    setenv("CANBERRA_DRIVER", "alsa", 1);
+    setenv("CANBERRA_DEVICE", "dvojkar_zadne_zarizeni", 1);
+    testing::internal::CaptureStderr();
+    {
+        Zvonek z;
+        for (int i = 1; i <= 3; ++i) {
+            z.zazvoň();
+            if (!počkej([&] { return z.zvonkůSystému == i; })) break;
+        }
+        EXPECT_EQ(z.zvonkůSystému, 3);
+    }
+    const std::string chyby = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(chyby, "");
 }
 
 // A sound server that stops answering keeps the library's opening waiting for
@@ -111,15 +151,38 @@ TEST_F(Zvonění, AStuckSoundServerNeitherBlocksNorSilencesTheGame) {
     z.reset();
 }
 
+// The window goes away while the sound server hangs: its bell gives the sound
+// thread half a second and leaves it behind. A guard thread lets the server
+// answer after 10 s, so a window that waits for the server shows as an exit
+// that took that long instead of a test that never ends.
 TEST_F(Zvonění, AStuckSoundServerDoesNotHoldTheWindowAtExit) {
     režim("vazne");
+    auto t = std::make_unique<PevnéOkno>();
+    t->okno.zvonek.zazvoň();
+    ASSERT_TRUE(načtena());
+    Knihovna k;
+    ASSERT_TRUE(počkej([&] { return k.otevírá(); }));
+    std::mutex zámek;
+    std::condition_variable změna;
+    bool hotovo = false;
+    std::thread hlídka([&] {
+        std::unique_lock z(zámek);
+        if (!změna.wait_for(z, std::chrono::seconds(10), [&] { return hotovo; })) k.uvolni();
+    });
+    const auto začátek = std::chrono::steady_clock::now();
+    t.reset(); // the window, and its bell, while the server hangs
+    const auto trvání = std::chrono::steady_clock::now() - začátek;
     {
-        PevnéOkno t;
-        t.okno.zvonek.zazvoň();
-        ASSERT_TRUE(načtena());
-        ASSERT_TRUE(počkej([] { return Knihovna().otevírá(); }));
-    } // the window, and its bell, are destroyed here while the server hangs
-    Knihovna().uvolni();
+        std::lock_guard z(zámek);
+        hotovo = true;
+    }
+    změna.notify_all();
+    hlídka.join();
+    k.uvolni();
+    EXPECT_LT(trvání, std::chrono::seconds(5))
+        << "the window took "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(trvání).count()
+        << " ms to go away";
 }
 
 // A face-up card beeps through the bell: Enter twice on the same card.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -49,7 +50,9 @@ inline bool zapiš(const QString& soubor, const QByteArray& bajty) {
 // at its default, whatever this process inherited, so it is the code that
 // must keep a file-size limit from killing it. `limit` caps the size of the
 // files the child may write (RLIMIT_FSIZE), set in the child before it
-// starts; `obal` is a command to run it under.
+// starts; `obal` is a command to run it under; `proměnné` ("NAME=VALUE") are
+// set in its environment. With LD_PRELOAD among them, the sanitizer build's
+// check that its runtime comes first is turned off for the child.
 struct Potomek {
     bool skončil = false;  // within the time given
     bool normálně = false; // exited, not killed by a signal
@@ -58,8 +61,21 @@ struct Potomek {
 };
 
 inline Potomek spusťPotomka(const QStringList& argumenty, std::optional<rlim_t> limit = {},
-                            const QStringList& obal = {}, int čekání = 30000) {
+                            const QStringList& obal = {}, int čekání = 30000,
+                            const QStringList& proměnné = {}) {
     QProcess p;
+    if (!proměnné.isEmpty()) {
+        QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : proměnné) {
+            const qsizetype rovná = v.indexOf(u'=');
+            prostředí.insert(v.left(rovná), v.mid(rovná + 1));
+            if (v.startsWith(QStringLiteral("LD_PRELOAD=")))
+                prostředí.insert(QStringLiteral("ASAN_OPTIONS"),
+                                 prostředí.value(QStringLiteral("ASAN_OPTIONS")) +
+                                     QStringLiteral(":verify_asan_link_order=0"));
+        }
+        p.setProcessEnvironment(prostředí);
+    }
     QStringList vše = obal.mid(1);
     vše << QCoreApplication::applicationFilePath() << argumenty;
     p.setProgram(obal.isEmpty() ? vše.takeFirst() : obal.first());

@@ -38,8 +38,12 @@ BlokHistorie blokHistorie(const QString& datum, const std::vector<std::string>& 
 
 // How writing the block turned out.
 struct ZápisHistorie {
-    bool zapsáno = false;
-    QString chyba; // for the player: names the file and the reason
+    bool zapsáno = false; // the whole block is in the file
+    // What the player must be told, naming the file: why nothing was written,
+    // or what is wrong though the block is in the file (it may not be on the
+    // disk yet, the end of a file that cannot be read was not checked).
+    // Empty when all went well.
+    QString chyba;
 };
 
 // Appends the block with a single write to a file opened for appending,
@@ -48,7 +52,8 @@ struct ZápisHistorie {
 // starts on a line of its own even if the file's last line has no end. Only a
 // regular file is written to, and opening never waits (a FIFO, a device…).
 // When the block does not fit whole, the part that was written is taken back,
-// unless something else has been appended after it in the meantime.
+// unless something else has been appended after it in the meantime. Safe to
+// call from any thread.
 ZápisHistorie připišDoHistorie(const QByteArray& blok,
                                const QString& soubor = QString::fromLatin1(SOUBOR_HISTORIE));
 

@@ -130,7 +130,7 @@ TEST_F(HustéOkno, ObrazPlochyJeVBodechZařízení) {
 }
 
 TEST_F(HustéOkno, ZnakyMajíOstréHranyVBodechZařízení) {
-    if (okno.devicePixelRatioF() != 2.0) GTEST_SKIP() << "the edge test reads a 2x picture";
+    ASSERT_EQ(okno.devicePixelRatioF(), 2.0) << "the edge test reads a 2x picture";
     const QRgb modrá = naRgb(m().modrá), žlutá = naRgb(m().žlutá);
     for (const char* z = ZNAKY; *z; ++z) {
         const QImage buňka = buňkaSeZnakem(*z);

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "pisma.h"
-#include "plocha.h"
+#include "pismo_plochy.h"
 
 namespace {
 

@@ -78,14 +78,40 @@ if [ -f "$metainfo" ]; then
         chyba "appstreamcli validate-tree: $vystup"
 fi
 
-# The manual page, in English and in Czech.
-for stranka in man/man6/dvojkar.6 man/cs/man6/dvojkar.6; do
+# The results viewer: its binary, its own launcher with the game's icon.
+[ -x "$usr/bin/dvojkar-vysledky" ] || chyba "bin/dvojkar-vysledky missing or not executable"
+if [ -x "$usr/bin/dvojkar-vysledky" ] && readelf -d "$usr/bin/dvojkar-vysledky" | grep -qE 'RPATH|RUNPATH'; then
+    chyba "the installed viewer has an RPATH"
+fi
+prohlizec=$usr/share/applications/$id.Vysledky.desktop
+if [ -f "$prohlizec" ]; then
+    klicp() { sed -n "s/^$1=//p" "$prohlizec"; }
+    [ "$(klicp Exec)" = "dvojkar-vysledky %f" ] || chyba "the viewer's Exec is '$(klicp Exec)'"
+    [ "$(klicp Icon)" = "$id" ] || chyba "the viewer's Icon is '$(klicp Icon)'"
+    [ "$(klicp Name)" = "Dvojkar – výsledky" ] || chyba "the viewer's Name is '$(klicp Name)'"
+    [ "$(klicp StartupWMClass)" = dvojkar-vysledky ] ||
+        chyba "the viewer's StartupWMClass is '$(klicp StartupWMClass)'"
+    vystup=$(desktop-file-validate "$prohlizec" 2>&1)
+    stav=$?
+    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
+        chyba "desktop-file-validate (viewer): $vystup"
+    fi
+else
+    chyba "launcher $prohlizec missing"
+fi
+
+# The manual pages, in English and in Czech.
+for stranka in man/man6/dvojkar.6 man/cs/man6/dvojkar.6 man/man6/dvojkar-vysledky.6 \
+    man/cs/man6/dvojkar-vysledky.6; do
     [ -f "$usr/share/$stranka" ] || chyba "manual page share/$stranka missing"
 done
 
 # A PNG's width and height from its header.
 rozmer() { od -An -tu1 -j16 -N8 "$1" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }'; }
 
+# The SVG is rendered for the comparison below (librsvg2-bin, which tools/dev
+# installs).
+command -v rsvg-convert >/dev/null || chyba "rsvg-convert not found (Debian package librsvg2-bin)"
 ikony=$usr/share/icons/hicolor
 svg=$ikony/scalable/apps/$id.svg
 [ -f "$svg" ] || chyba "scalable icon missing"
@@ -99,7 +125,7 @@ for s in 16 22 24 32 48 64 128 256; do
     [ "$(rozmer "$png")" = "${s}x${s}" ] || chyba "$png is $(rozmer "$png"), not ${s}x${s}"
     # The committed PNGs are renderings of the SVG; a changed drawing needs
     # them made again.
-    if command -v rsvg-convert >/dev/null && [ -f "$svg" ]; then
+    if [ -f "$svg" ]; then
         rsvg-convert -w "$s" -h "$s" "$svg" | cmp -s - "$png" ||
             chyba "$png is not the current rendering of the SVG (rsvg-convert -w $s -h $s)"
     fi

@@ -1,0 +1,127 @@
+// The viewer with a long history: the time to read a history of 100,000 games
+// and show it (table, summary, chart painted), as a ratio to showing an empty
+// history in the same run; the reader alone; and the memory the games take.
+//   bench_vysledky [GAMES]      (QT_QPA_PLATFORM=offscreen is set if unset)
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "ctenar.h"
+#include "historie.h"
+#include "okno_vysledku.h"
+#include "radky.h"
+
+using namespace dvojkar;
+
+namespace {
+
+using Hodiny = std::chrono::steady_clock;
+
+double ms(Hodiny::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double medián(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+long rssKiB() {
+    std::ifstream f("/proc/self/statm");
+    long celkem = 0, rezidentní = 0;
+    f >> celkem >> rezidentní;
+    return rezidentní * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Games of two to four players, one an evening-like hour apart, as the game writes them.
+QByteArray historie(int her) {
+    const QLocale cs(QStringLiteral("cs_CZ"));
+    QByteArray bajty;
+    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
+    unsigned n = 18;
+    for (int i = 0; i < her; ++i) {
+        kdy = kdy.addSecs(3600 + 60 * (i % 7));
+        const int hráčů = 2 + i % 3;
+        std::vector<std::string> řádky;
+        int64_t body = 0, pokusy = 0, zbývá = 36;
+        for (int p = 0; p < hráčů; ++p) {
+            n = n * 1103515245u + 12345u;
+            const int64_t b = p + 1 == hráčů ? zbývá : int64_t(n >> 16) % (zbývá + 1);
+            const int64_t k = b + int64_t(n >> 8) % 30;
+            zbývá -= b;
+            řádky.push_back(řádekHráče(p + 1, b, k, ","));
+            body += b;
+            pokusy += k;
+        }
+        řádky.push_back(řádekCelkem(body, pokusy, ","));
+        bajty += blokHistorie(řádekData(kdy, cs), řádky).bajty;
+    }
+    return bajty;
+}
+
+double ukaž(const QString& soubor) {
+    const auto začátek = Hodiny::now();
+    {
+        OknoVýsledků okno;
+        okno.otevři(soubor);
+        okno.show();
+        // Everything painted once: the table, the summary, the chart.
+        (void)okno.grab();
+    }
+    return ms(Hodiny::now() - začátek);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplikace(argc, argv);
+    const int her = argc > 1 ? std::atoi(argv[1]) : 100000;
+    QTemporaryDir adresář;
+    const QString prázdný = adresář.filePath(QStringLiteral("prazdna.txt"));
+    const QString velký = adresář.filePath(QStringLiteral("Dvojkar.historie.txt"));
+    QFile(prázdný).open(QIODevice::WriteOnly);
+    {
+        QFile f(velký);
+        if (!f.open(QIODevice::WriteOnly) || f.write(historie(her)) < 0) return 1;
+    }
+    std::printf("history: %d games, %.1f MB\n", her, QFileInfo(velký).size() / 1e6);
+
+    // Memory: the games as the reader keeps them.
+    const long předtím = rssKiB();
+    const auto čtení = Hodiny::now();
+    Historie h = čtiSouborHistorie(velký);
+    const double msČtení = ms(Hodiny::now() - čtení);
+    const long potom = rssKiB();
+    if (static_cast<int>(h.hry.size()) != her || h.přeskočenýchŘádků != 0) {
+        std::fprintf(stderr, "read %zu games, %lld lines passed over\n", h.hry.size(),
+                     static_cast<long long>(h.přeskočenýchŘádků));
+        return 1;
+    }
+    std::printf("reader alone: %.1f ms; memory %.0f bytes per game (sizeof %zu)\n", msČtení,
+                (potom - předtím) * 1024.0 / her, sizeof(ZáznamHry));
+    h = Historie{};
+
+    ukaž(prázdný); // warm-up: fonts, styles, the first window
+    std::vector<double> prázdné, plné;
+    for (int i = 0; i < 5; ++i) {
+        prázdné.push_back(ukaž(prázdný));
+        plné.push_back(ukaž(velký));
+    }
+    const double a = medián(prázdné), b = medián(plné);
+    std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f\n", a, her,
+                b, b / a);
+    return 0;
+}

@@ -1,0 +1,97 @@
+// The reader of the history file: every whole block the game has appended, in
+// any locale it wrote in, and the line numbers of everything else.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace dvojkar {
+
+// Points and attempts of one player, or the sums of a game.
+struct VýsledekHráče {
+    int64_t body = 0;
+    int64_t pokusy = 0;
+};
+
+// One block of the file: one finished game.
+struct ZáznamHry {
+    QDateTime kdy;     // local time; invalid when the date line could not be read
+    QString datum;     // the date line as written, kept only when it could not be read
+    int64_t řádek = 0; // the number of the date line in the file, from 1
+    int8_t početHráčů = 0;
+    std::array<VýsledekHráče, 10> hráči{};
+    VýsledekHráče celkem;
+
+    bool čitelnéDatum() const { return kdy.isValid(); }
+};
+
+// Consecutive line numbers od … do that were passed over.
+struct ÚsekŘádků {
+    int64_t od = 0;
+    int64_t po = 0;
+};
+
+// What the reader found.
+struct Historie {
+    std::vector<ZáznamHry> hry;        // in the order of the file
+    std::vector<ÚsekŘádků> přeskočené; // lines that hold no part of a whole block, ascending
+    int64_t přeskočenýchŘádků = 0;     // how many lines přeskočené covers
+    int64_t řádků = 0;                 // lines in the file
+    QString chyba; // why the file could not be read, for the user; empty when it was
+};
+
+// Reads the history in one pass from pieces of the file as they come, cut
+// anywhere. Lines are ended by LF (CR LF as the game writes them); each line is
+// Windows-1250 or, in a copy converted by an editor, UTF-8. A block is a line
+// that is not a result line (the date), the result lines of players 1 … n
+// (n from 1 to 10) and the total line whose points and attempts are their
+// sums; a rate must be the one the points and attempts give. Blank lines are
+// passed over silently, anywhere, also inside a block; any other line that is
+// not part of a whole block is counted as passed over. A block glued onto the
+// line before it (the end of a torn line, or a result line without its line
+// end) is found in that line: its date is the longest end of the line that
+// reads as a date.
+//
+// The date line is read with the short date and time formats of the system's
+// locale, then of the locales a file in Windows-1250 is usually written in
+// (cs_CZ, sk_SK, en_US, en_GB, de_DE, pl_PL, hu_HU and others), then of C, and
+// in the numeric form "2026-12-18 13:05"; a date alone is midnight. The format
+// that read the block before is tried first, so a file written in one locale
+// reads each of its dates the same way. A two-digit year is 2000–2099. A date
+// line none of them reads is kept as its text.
+class ČtenářHistorie {
+public:
+    ČtenářHistorie();
+    ~ČtenářHistorie();
+    ČtenářHistorie(const ČtenářHistorie&) = delete;
+    ČtenářHistorie& operator=(const ČtenářHistorie&) = delete;
+
+    void přidej(QByteArrayView kus);
+    Historie dokonči(); // the reader is spent afterwards
+
+private:
+    struct Stav;
+    Stav* stav;
+};
+
+// The whole history from bytes already in memory.
+Historie čtiHistorii(QByteArrayView bajty);
+
+// Opens the file read-only without waiting (a FIFO, a device: refused with a
+// message, never opened for good) and reads it. The file is never changed.
+// Reading stops early once *zrušit turns true (from another thread); what
+// comes back then is to be thrown away.
+Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit = nullptr);
+
+// The short date and time in the given locale's formats (or the numeric form),
+// as the reader understands them; exposed for the tests.
+QDateTime čtiDatum(const QString& text);
+
+} // namespace dvojkar

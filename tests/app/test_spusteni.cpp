@@ -1,0 +1,43 @@
+// The start-up guard's held messages: Qt's own threads can log while the main
+// thread is still making the application, so messages come in from several
+// threads at once; every one of them must come out once the application
+// stands, each whole.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "spusteni.h"
+
+namespace {
+
+TEST(ZadrženéZprávy, ZprávyZMnohaVlákenVyjdouVšechnyCelé) {
+    constexpr int VLÁKEN = 8, ZPRÁV = 2000;
+    připravStart();
+    std::vector<std::thread> vlákna;
+    for (int v = 0; v < VLÁKEN; ++v)
+        vlákna.emplace_back([v] {
+            for (int i = 0; i < ZPRÁV; ++i) qWarning("vlakno %d zprava %d", v, i);
+        });
+    for (std::thread& v : vlákna) v.join();
+    testing::internal::CaptureStderr();
+    dokončiStart();
+    const std::string výstup = testing::internal::GetCapturedStderr();
+
+    std::set<std::string> řádky;
+    std::istringstream čtení(výstup);
+    for (std::string ř; std::getline(čtení, ř);) řádky.insert(ř);
+    int chybí = 0;
+    for (int v = 0; v < VLÁKEN; ++v)
+        for (int i = 0; i < ZPRÁV; ++i)
+            chybí += !řádky.count("vlakno " + std::to_string(v) + " zprava " + std::to_string(i));
+    EXPECT_EQ(chybí, 0) << "of " << VLÁKEN * ZPRÁV << " messages";
+    EXPECT_EQ(řádky.size(), static_cast<std::size_t>(VLÁKEN * ZPRÁV)) << "garbled lines";
+}
+
+} // namespace

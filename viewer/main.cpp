@@ -1,0 +1,43 @@
+// Dvojkar – výsledky: the history of the game's results in a table, a summary
+// and a chart.
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "okno_vysledku.h"
+#include "spusteni.h"
+
+int main(int argc, char* argv[]) {
+    připravStart("dvojkar-vysledky");
+    QApplication aplikace(argc, argv);
+    dokončiStart();
+    QApplication::setApplicationName(QStringLiteral("dvojkar-vysledky"));
+    QApplication::setApplicationVersion(QStringLiteral(DVOJKAR_VERZE));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar.Vysledky"));
+    QApplication::setWindowIcon(ikonaHry());
+
+    QCommandLineParser volby;
+    volby.setApplicationDescription(QStringLiteral("Výsledky her Dvojkaru v čase."));
+    volby.addHelpOption();
+    volby.addVersionOption();
+    volby.addPositionalArgument(
+        QStringLiteral("soubor"),
+        QStringLiteral("Soubor historie; jinak Dvojkar.historie.txt v pracovním adresáři, "
+                       "a není-li tam, v domovském adresáři."),
+        QStringLiteral("[soubor]"));
+    volby.process(aplikace);
+    const QStringList zbytek = volby.positionalArguments();
+    if (zbytek.size() > 1) {
+        std::fputs("dvojkar-vysledky: zadejte nejvýš jeden soubor historie.\n", stderr);
+        return 2;
+    }
+    const QString soubor = dvojkar::souborKZobrazení(zbytek.isEmpty() ? QString() : zbytek.front());
+
+    dvojkar::OknoVýsledků okno;
+    okno.otevři(soubor);
+    okno.show();
+    // As the game does: Qt 6.4's teardown of a Wayland connection can hang.
+    return konec(QApplication::exec());
+}

@@ -1,0 +1,169 @@
+#include "model_her.h"
+
+#include <QFont>
+
+#include <algorithm>
+#include <numeric>
+
+#include "hry.h"
+
+namespace dvojkar {
+
+ModelHer::ModelHer(QObject* rodič)
+    : QAbstractTableModel(rodič), data_(std::make_shared<Historie>()) {}
+
+void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
+    beginResetModel();
+    data_ = std::move(historie);
+    datumŘazení = datumProŘazení(data_->hry);
+    nejvícHráčů = 0;
+    for (const ZáznamHry& h : data_->hry) nejvícHráčů = std::max<int>(nejvícHráčů, h.početHráčů);
+    pořadí.resize(data_->hry.size());
+    std::iota(pořadí.begin(), pořadí.end(), 0);
+    seřaď();
+    endResetModel();
+}
+
+int ModelHer::rowCount(const QModelIndex& rodič) const {
+    return rodič.isValid() ? 0 : static_cast<int>(pořadí.size());
+}
+
+int ModelHer::columnCount(const QModelIndex& rodič) const {
+    return rodič.isValid() ? 0 : PRVNÍ_HRÁČ + 3 * (nejvícHráčů + 1);
+}
+
+bool ModelHer::sloupecHráče(int s, int& p, int& co) const {
+    if (s < PRVNÍ_HRÁČ || s >= columnCount()) return false;
+    p = (s - PRVNÍ_HRÁČ) / 3;
+    co = (s - PRVNÍ_HRÁČ) % 3;
+    return true;
+}
+
+int ModelHer::hraNaŘádku(int řádek) const {
+    return řádek >= 0 && řádek < static_cast<int>(pořadí.size()) ? pořadí[size_t(řádek)] : -1;
+}
+
+int ModelHer::řádekHry(int hra) const {
+    return hra >= 0 && hra < static_cast<int>(naŘádku.size()) ? naŘádku[size_t(hra)] : -1;
+}
+
+QVariant ModelHer::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    const ZáznamHry& h = data_->hry[size_t(pořadí[size_t(index.row())])];
+    const int s = index.column();
+    int p = 0, co = 0;
+    const bool hráčův = sloupecHráče(s, p, co);
+    const bool celkem = hráčův && p == nejvícHráčů;
+    const Vítězové v = vítězové(h);
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: {
+        if (s == DATUM) return textData(h);
+        if (s == HRÁČŮ) return static_cast<int>(h.početHráčů);
+        if (s == VÍTĚZ) return textVítězů(h);
+        if (!hráčův || (!celkem && p >= h.početHráčů)) return {};
+        const VýsledekHráče& r = celkem ? h.celkem : h.hráči[size_t(p)];
+        if (co == 0) return QString::number(r.body);
+        if (co == 1) return QString::number(r.pokusy);
+        return textÚspěšnosti(r);
+    }
+    case Qt::ToolTipRole:
+        if (s == DATUM && !h.čitelnéDatum())
+            return QStringLiteral("Datum nelze přečíst, hra stojí na svém místě v souboru "
+                                  "(řádek %1).")
+                .arg(h.řádek);
+        if (hráčův && !celkem && p < h.početHráčů && v.je(p))
+            return v.počet > 1 ? QStringLiteral("Remíza") : QStringLiteral("Vítěz");
+        return {};
+    case Qt::FontRole:
+        if ((s == VÍTĚZ && v.počet > 0) || (hráčův && !celkem && p < h.početHráčů && v.je(p))) {
+            QFont tučné;
+            tučné.setBold(true);
+            return tučné;
+        }
+        return {};
+    case Qt::TextAlignmentRole:
+        if (s == DATUM || s == VÍTĚZ) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}
+
+QVariant ModelHer::headerData(int sekce, Qt::Orientation směr, int role) const {
+    if (směr != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+        return QAbstractTableModel::headerData(sekce, směr, role);
+    if (sekce == DATUM) return QStringLiteral("Datum");
+    if (sekce == HRÁČŮ) return QStringLiteral("Hráčů");
+    if (sekce == VÍTĚZ) return QStringLiteral("Vítěz");
+    int p = 0, co = 0;
+    if (!sloupecHráče(sekce, p, co)) return {};
+    const QString kdo =
+        p == nejvícHráčů ? QStringLiteral("Celkem") : QStringLiteral("%1. hráč").arg(p + 1);
+    static const char* const co_[] = {"body", "pokusy", "úspěšnost"};
+    return kdo + QLatin1Char(' ') + QString::fromUtf8(co_[co]);
+}
+
+void ModelHer::sort(int s, Qt::SortOrder pořadíŘazení) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList staré = persistentIndexList();
+    std::vector<int> hryStarých;
+    hryStarých.reserve(size_t(staré.size()));
+    for (const QModelIndex& i : staré) hryStarých.push_back(hraNaŘádku(i.row()));
+    sloupec = s;
+    směr = pořadíŘazení;
+    seřaď();
+    QModelIndexList nové;
+    nové.reserve(staré.size());
+    for (qsizetype k = 0; k < staré.size(); ++k)
+        nové.push_back(index(řádekHry(hryStarých[size_t(k)]), staré[k].column()));
+    changePersistentIndexList(staré, nové);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void ModelHer::seřaď() {
+    const std::vector<ZáznamHry>& hry = data_->hry;
+    int p = 0, co = 0;
+    const bool hráčův = sloupecHráče(sloupec, p, co);
+    const bool celkem = hráčův && p == nejvícHráčů;
+    // The key of a game in the chosen column; games without the column last.
+    auto klíč = [&](int i) -> double {
+        const ZáznamHry& h = hry[size_t(i)];
+        if (sloupec == HRÁČŮ) return h.početHráčů;
+        if (sloupec == VÍTĚZ) {
+            const Vítězové v = vítězové(h);
+            for (int k = 0; k < h.početHráčů; ++k)
+                if (v.je(k)) return k + 1 + (v.počet > 1 ? 0.5 : 0.0);
+            return 0;
+        }
+        if (!hráčův || (!celkem && p >= h.početHráčů)) return -1e300;
+        const VýsledekHráče& r = celkem ? h.celkem : h.hráči[size_t(p)];
+        if (co == 0) return static_cast<double>(r.body);
+        if (co == 1) return static_cast<double>(r.pokusy);
+        return podíl(r);
+    };
+    const bool sestupně = směr == Qt::DescendingOrder;
+    if (sloupec == DATUM || sloupec < 0 || sloupec >= columnCount()) {
+        // By date, and games of the same date (or one that could not be read)
+        // in the order of the file.
+        std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
+            const qint64 da = datumŘazení[size_t(a)];
+            const qint64 db = datumŘazení[size_t(b)];
+            const bool menší = da != db ? da < db : a < b;
+            const bool větší = da != db ? db < da : b < a;
+            return sestupně ? větší : menší;
+        });
+    } else {
+        std::vector<double> klíče(hry.size());
+        for (size_t i = 0; i < hry.size(); ++i) klíče[i] = klíč(static_cast<int>(i));
+        std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
+            const double ka = klíče[size_t(a)], kb = klíče[size_t(b)];
+            if (ka != kb) return sestupně ? ka > kb : ka < kb;
+            return sestupně ? a > b : a < b;
+        });
+    }
+    naŘádku.assign(hry.size(), -1);
+    for (size_t r = 0; r < pořadí.size(); ++r) naŘádku[size_t(pořadí[r])] = static_cast<int>(r);
+}
+
+} // namespace dvojkar
