@@ -238,6 +238,7 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     Hlášení->setGeometry(0, 0, 0, 0);
     Hlášení->setFocusPolicy(Qt::NoFocus);
     (new QLabel(Hlášení))->setGeometry(0, 0, 0, 0);
+    Hlášení->hide();
 
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own. The name is made absolute here,
@@ -272,6 +273,12 @@ void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
         upozorni();
         return;
     }
+    if (ukázáno) {
+        // Closed already: the main window gets the warning.
+        if (parentWidget())
+            otevřiUpozornění(parentWidget(), zápis)->setAttribute(Qt::WA_DeleteOnClose);
+        return;
+    }
     // Not on screen yet: read after the results, with them.
     Výpis->setAccessibleDescription(
         (popis + QStringList{textUpozornění(historieZapsána), chybaHistorie})
@@ -295,6 +302,8 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
     // window system takes for a position the user chose. As a transient of
     // the main window it is placed where the platform places dialogs.
     QWidget::showEvent(event);
+    ukázáno = true;
+    odUkázání.start();
     if (!chybaHistorie.isEmpty() && !upozornění)
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
@@ -309,8 +318,11 @@ void Vyhodnocení::upozorni() {
         auto* h = static_cast<HlášeníVyhodnocení*>(Hlášení);
         h->věta = celé;
         h->findChild<QLabel*>()->setText(celé);
-        QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
-        QAccessible::updateAccessibility(&ukázání);
+        // Shown, which a screen reader hears as the announcement, no sooner
+        // than a second after the window came up: by then the reader has
+        // taken up the results, and the warning comes after them.
+        const qint64 uplynulo = odUkázání.isValid() ? odUkázání.elapsed() : 0;
+        QTimer::singleShot(std::max<qint64>(0, 1000 - uplynulo), Hlášení, [h] { h->show(); });
     }
     upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie}, !čtečka);
 }

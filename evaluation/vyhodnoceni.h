@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -69,4 +70,7 @@ private:
     void upozorni();
     // The results as the list's accessible description says them.
     QStringList popis;
+    // Whether the window has been on screen, and since when.
+    bool ukázáno = false;
+    QElapsedTimer odUkázání;
 };

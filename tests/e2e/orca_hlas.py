@@ -610,19 +610,30 @@ def hraj(program, adresář):
         řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
         řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
         soubor = os.path.join(adresář, "Dvojkar.historie.txt")
-        čekané = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky.",
-                  "\n".join([vítěz] + řádky + ["Výsledky hry se nepodařilo uložit do historie.",
-                                                f"Soubor historie „{soubor}“ nelze otevřít: je to "
-                                                "adresář."])]
+        # The warning is told once, after the results: in the description
+        # when the write failed before the window was up, else announced
+        # right after them.
+        varování = ["Výsledky hry se nepodařilo uložit do historie.",
+                    f"Soubor historie „{soubor}“ nelze otevřít: je to adresář."]
+        začátek_ř = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky."]
+        možná = [začátek_ř + ["\n".join([vítěz] + řádky + varování)],
+                 začátek_ř + ["\n".join([vítěz] + řádky), " ".join(varování)],
+                 # Orca puts the dialog's name before an announcement that
+                 # comes while the list has the focus.
+                 začátek_ř + ["\n".join([vítěz] + řádky), "Vyhodnocení dialog",
+                              " ".join(varování)]]
         h.čekej(lambda _: "Vyhodnocení dialog." in s.řečeno[h.začátek_posledního:],
                 "the evaluation")
         začátek = s.řečeno.index("Vyhodnocení dialog.", h.začátek_posledního)
-        h.čekej(lambda _: len(s.řečeno) >= začátek + len(čekané), "the evaluation")
+        h.čekej(lambda _: len(s.řečeno) >= začátek + 4 and (
+            "\n".join(varování) in s.řečeno[začátek + 3]
+            or " ".join(varování) in s.řečeno[začátek + 4:]), "the evaluation")
         ticho = time.monotonic() + 2 * TICHO
         while time.monotonic() < ticho:
             s.čti(0.05)
-        if s.řečeno[začátek:] != čekané:
-            raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected {čekané}")
+        if s.řečeno[začátek:] not in možná:
+            raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected one of {možná}")
+        čekané = s.řečeno[začátek:]
         print(f"ok: the evaluation read with the winner first: {vítěz}")
 
         # Enter on Ok: a new deal; the start cell is spoken once the window

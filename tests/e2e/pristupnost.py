@@ -358,6 +358,9 @@ def věty_textu(text):
 
 def zkontroluj_text(text, model, kde):
     """A text received while the board was as `model` says; errors as a list."""
+    if re.fullmatch(r"Výsledky hry se (nepodařilo uložit do historie|zapsaly do historie, ale s "
+                    r"potížemi)\. Soubor historie .*", text, re.S):
+        return []  # the warning about the history file, with its path
     if text in ZNÁMÉ_TEXTY or len(model.lícem) == ŘÁDKŮ * SLOUPCŮ:
         return []  # a known text, or no card face down to give away
     chyby = []
@@ -645,7 +648,13 @@ def věci(u):
     return [("fokus" if e[1] == "table cell" else "hlášení", e[2]) for e in u
             if (e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "table cell")
             or (e[0] == "object:state-changed:showing" and e[3] == 1
-                and e[1] == "notification")]
+                and e[1] == "notification" and not varování(e))]
+
+
+def varování(e):
+    """The evaluation's announcement that the history could not be written."""
+    return (e[0] == "object:state-changed:showing" and e[3] == 1 and e[1] == "notification"
+            and e[2].startswith("Výsledky hry se nepodařilo uložit do historie."))
 
 
 def ukázání(e):
@@ -861,7 +870,7 @@ def řádek_výsledku(začátek, body, pokusy):
     return f"{začátek}  body: {body:>2} / pokusy: {pokusy:>3} = úspěšnost:{úspěšnost:>5} %"
 
 
-def zkontroluj_vyhodnocení(h, dialog, varování):
+def zkontroluj_vyhodnocení(h, dialog, upozornění):
     m = h.model
     řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
     řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
@@ -880,11 +889,22 @@ def zkontroluj_vyhodnocení(h, dialog, varování):
     vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
              f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
              f"každý {počet_bodů(body)}.")
+    # The warning follows the results in the description when the write
+    # failed before the window was up; else it is announced after them.
     popis = seznam.description.split("\n")
-    if popis[:len(řádky) + 2] != [vítěz] + řádky + ["Výsledky hry se nepodařilo uložit do "
-                                                      "historie."] or len(popis) != len(řádky) + 3:
+    if popis[:len(řádky) + 1] != [vítěz] + řádky or (
+            len(popis) > len(řádky) + 1 and popis[len(řádky) + 1:len(řádky) + 2]
+            != ["Výsledky hry se nepodařilo uložit do historie."]):
         h.chyby.append(f"the list's description is {seznam.description!r}")
-    texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(varování)
+    if len(popis) == len(řádky) + 1:
+        h.čtečka.čekej(lambda: any(varování(e) for e in h.čtečka.události),
+                       "the warning announced")
+    h.čtečka.pumpuj()
+    ohlášená = [e for e in h.čtečka.události if varování(e)]
+    if len(ohlášená) != (0 if len(popis) > len(řádky) + 1 else 1):
+        h.chyby.append(f"the warning announced {len(ohlášená)} times, the description "
+                       f"{seznam.description!r}")
+    texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(upozornění)
              for t in (jméno, popis) if t]
     if not any("histori" in t for t in texty):
         h.chyby.append(f"the warning says {texty}")
