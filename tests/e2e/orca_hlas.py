@@ -4,8 +4,9 @@
 Starts, each by its own process id and all private to this test: Xvfb, a D-Bus
 session, the AT-SPI bus (at-spi-bus-launcher), speech-dispatcher with its own
 configuration (espeak-ng, its audio to ALSA's null device through an
-.asoundrc in a private HOME), Orca with its own settings and its debug log on
-a pseudo-terminal (so that each line comes as it is written), and the game.
+.asoundrc in a private HOME), Orca with its own settings and its debug log
+line-buffered (orca_spust.py, so that each line comes as it is written), and
+the game.
 What Orca says is read from the log's "SPEECH OUTPUT" lines.
 
 A game of three players is played to the end through XTEST input, every move
@@ -17,11 +18,18 @@ sentence, the players selector as a number of players, the board not
 introduced again when the focus comes back, and at the end the results with
 the winner. The game is ended as a player ends it (Esc) and must exit with 0.
 
-Exit status 77 (a skip) when something it needs is not installed.
+Orca will not start while another Orca of the same user runs anywhere on the
+machine (it looks with "pgrep -u UID -x orca"), so copies of this test take
+turns through a lock file; a screen reader of the user's own is never
+touched.
 
-Usage: /usr/bin/python3 orca.py PATH/TO/dvojkar
+Exit status 77 (a skip) when something it needs is not installed, or when an
+Orca that is not this test's runs for this user.
+
+Usage: /usr/bin/python3 orca_hlas.py PATH/TO/dvojkar
 """
 
+import fcntl
 import json
 import os
 import re
@@ -678,8 +686,25 @@ def main():
         return PŘESKOČ
     program = os.path.abspath(sys.argv[1])
     try:
-        with tempfile.TemporaryDirectory(prefix="dvojkar-orca-") as adresář:
-            hraj(program, adresář)
+        with open(os.path.join(tempfile.gettempdir(), f"dvojkar-orca-{os.getuid()}.lock"),
+                  "w") as zámek:
+            konec = time.monotonic() + 200
+            while True:
+                try:
+                    fcntl.flock(zámek, fcntl.LOCK_EX | fcntl.LOCK_NB)
+                    break
+                except BlockingIOError:
+                    if time.monotonic() > konec:
+                        raise Selhání("another copy of this test held the Orca lock for 200 s")
+                    time.sleep(0.2)
+            cizí = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                  stdout=subprocess.PIPE, text=True).stdout.split()
+            if cizí:
+                print(f"SKIP: an Orca that is not this test's runs for this user "
+                      f"(pid {', '.join(cizí)}); Orca would refuse to start beside it")
+                return PŘESKOČ
+            with tempfile.TemporaryDirectory(prefix="dvojkar-orca-") as adresář:
+                hraj(program, adresář)
     except SELHÁNÍ_BĚHU as e:
         print("Orca said, last:\n  " + "\n  ".join(getattr(hraj, "řečeno", [])[-30:]),
               file=sys.stderr)
