@@ -1,5 +1,7 @@
 #include "vyhodnoceni.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -94,23 +97,99 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
     }).detach();
 }
 
-// The warning over `nad`, shown as soon as it is made.
-QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis) {
-    auto* okno = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
-        zápis.zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
-                      : QStringLiteral("Výsledky hry se nepodařilo uložit do historie."),
-        QMessageBox::Ok, nad);
+QString textUpozornění(bool zapsáno) {
+    return zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
+                   : QStringLiteral("Výsledky hry se nepodařilo uložit do historie.");
+}
+
+// The warning placed by the window system over the window it belongs to, as
+// its transient, the way the evaluation itself is placed: QDialog would move
+// it over that window's position, which is still the corner of the screen
+// while the evaluation is being mapped.
+class Upozornění : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        const bool posunuto = testAttribute(Qt::WA_Moved);
+        setAttribute(Qt::WA_Moved, true);
+        QMessageBox::showEvent(event);
+        setAttribute(Qt::WA_Moved, posunuto);
+    }
+};
+
+// "1 bod", "3 body", "12 bodů".
+QString bodů(int n) {
+    const char* slovo = n == 1 ? "bod" : n >= 2 && n <= 4 ? "body" : "bodů";
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+}
+
+// The announcement of the evaluation, to screen readers only: a status bar
+// holding a notification, read by its name and by the label inside.
+class ŘádekHlášení : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+class HlášeníVyhodnocení : public QWidget {
+public:
+    using QWidget::QWidget;
+    QString věta;
+};
+class PřístupnéHlášení : public QAccessibleWidget {
+public:
+    explicit PřístupnéHlášení(HlášeníVyhodnocení* h)
+        : QAccessibleWidget(h, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return static_cast<HlášeníVyhodnocení*>(widget())->věta;
+        return QAccessibleWidget::text(t);
+    }
+};
+QAccessibleInterface* továrna(const QString&, QObject* objekt) {
+    if (auto* ř = dynamic_cast<ŘádekHlášení*>(objekt))
+        return new QAccessibleWidget(ř, QAccessible::StatusBar);
+    if (auto* h = dynamic_cast<HlášeníVyhodnocení*>(objekt)) return new PřístupnéHlášení(h);
+    return nullptr;
+}
+
+// The warning over `nad`, shown as soon as it is made; without taking the
+// focus when vzítZaostření is false.
+QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis,
+                              bool vzítZaostření = true) {
+    auto* okno = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
+                                textUpozornění(zápis.zapsáno), QMessageBox::Ok, nad);
     okno->setInformativeText(zápis.chyba);
     // The reason holds paths and system texts: shown as they are, never as markup.
     okno->setTextFormat(Qt::PlainText);
     for (QLabel* popisek : okno->findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
     okno->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
-    okno->open();
+    if (vzítZaostření) {
+        okno->open();
+        return okno;
+    }
+    // Told to a screen reader already: shown, not spoken a second time, and
+    // leaving Ok to the keys that are on the results.
+    okno->setAttribute(Qt::WA_ShowWithoutActivating);
+    okno->setWindowModality(Qt::NonModal);
+    okno->show();
     return okno;
 }
 
 } // namespace
+
+QString větaVítěze(const dvojkar::Modul& m) {
+    const int hráčů = std::clamp<int>(m.počet_hráčů, 1, dvojkar::MAX_HRÁČŮ);
+    int nejvíc = m.body[0];
+    for (int i = 1; i < hráčů; ++i) nejvíc = std::max<int>(nejvíc, m.body[i]);
+    QStringList vítězové;
+    for (int i = 0; i < hráčů; ++i)
+        if (m.body[i] == nejvíc) vítězové << QString::number(i + 1);
+    if (vítězové.size() == 1)
+        return QStringLiteral("Vítěz: hráč %1, %2.").arg(vítězové[0], bodů(nejvíc));
+    const QString poslední = vítězové.takeLast();
+    return QStringLiteral("Nerozhodně: hráči %1 a %2, každý %3.")
+        .arg(vítězové.join(QStringLiteral(", ")), poslední, bodů(nejvíc));
+}
 
 Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QString& soubor)
     : QDialog(parent) {
@@ -136,14 +215,30 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
     const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
-    QStringList vypsané;
+    // A screen reader gets the winner and every line at once when the list
+    // takes the focus.
+    popis << větaVítěze(m);
     for (const std::string& řádek : řádky) {
-        vypsané << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
-        Výpis->addItem(vypsané.back());
+        popis << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
+        Výpis->addItem(popis.back());
     }
-    // A screen reader gets every line at once when the list takes the focus.
     Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
-    Výpis->setAccessibleDescription(vypsané.join(QLatin1Char('\n')));
+    Výpis->setAccessibleDescription(popis.join(QLatin1Char('\n')));
+
+    static const bool zaregistrováno = [] {
+        QAccessible::installFactory(továrna);
+        return true;
+    }();
+    (void)zaregistrováno;
+    auto* řádek = new ŘádekHlášení(this);
+    řádek->setGeometry(0, 0, 0, 0);
+    řádek->setFocusPolicy(Qt::NoFocus);
+    Hlášení = new HlášeníVyhodnocení(řádek);
+    Hlášení->setObjectName(QStringLiteral("Hlášení"));
+    Hlášení->setGeometry(0, 0, 0, 0);
+    Hlášení->setFocusPolicy(Qt::NoFocus);
+    (new QLabel(Hlášení))->setGeometry(0, 0, 0, 0);
+    Hlášení->hide();
 
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own. The name is made absolute here,
@@ -173,7 +268,21 @@ void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
     zápisSkončil = true;
     historieZapsána = zápis.zapsáno;
     chybaHistorie = zápis.chyba;
-    if (!chybaHistorie.isEmpty() && isVisible()) upozorni();
+    if (chybaHistorie.isEmpty()) return;
+    if (isVisible()) {
+        upozorni();
+        return;
+    }
+    if (ukázáno) {
+        // Closed already: the main window gets the warning.
+        if (parentWidget())
+            otevřiUpozornění(parentWidget(), zápis)->setAttribute(Qt::WA_DeleteOnClose);
+        return;
+    }
+    // Not on screen yet: read after the results, with them.
+    Výpis->setAccessibleDescription(
+        (popis + QStringList{textUpozornění(historieZapsána), chybaHistorie})
+            .join(QLatin1Char('\n')));
 }
 
 void Vyhodnocení::reject() {
@@ -193,6 +302,8 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
     // window system takes for a position the user chose. As a transient of
     // the main window it is placed where the platform places dialogs.
     QWidget::showEvent(event);
+    ukázáno = true;
+    odUkázání.start();
     if (!chybaHistorie.isEmpty() && !upozornění)
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
@@ -201,5 +312,17 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
 // once it is.
 void Vyhodnocení::upozorni() {
     if (upozornění || chybaHistorie.isEmpty()) return;
-    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie});
+    const bool čtečka = QAccessible::isActive();
+    const QString celé = textUpozornění(historieZapsána) + QLatin1Char(' ') + chybaHistorie;
+    if (čtečka && !Výpis->accessibleDescription().endsWith(chybaHistorie)) {
+        auto* h = static_cast<HlášeníVyhodnocení*>(Hlášení);
+        h->věta = celé;
+        h->findChild<QLabel*>()->setText(celé);
+        // Shown, which a screen reader hears as the announcement, no sooner
+        // than a second after the window came up: by then the reader has
+        // taken up the results, and the warning comes after them.
+        const qint64 uplynulo = odUkázání.isValid() ? odUkázání.elapsed() : 0;
+        QTimer::singleShot(std::max<qint64>(0, 1000 - uplynulo), Hlášení, [h] { h->show(); });
+    }
+    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie}, !čtečka);
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include "historie.h"
 #include "hra.h"
@@ -10,6 +12,10 @@
 class QListWidget;
 class QMessageBox;
 class QPushButton;
+
+// The first sentence of the list's accessible description: who won, or who
+// tied. "Vítěz: hráč 2, 20 bodů." / "Nerozhodně: hráči 1 a 3, každý 12 bodů."
+QString větaVítěze(const dvojkar::Modul& m);
 
 class Vyhodnocení : public QDialog {
 public:
@@ -48,7 +54,23 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
+    // Tells a screen reader, wherever its focus is, what went wrong with the
+    // history; a notification of no size in a status bar, which Orca speaks
+    // after what it is saying and without calling it a notification.
+    QWidget* Hlášení;
+
 private:
     void zápisDoběhl(const dvojkar::ZápisHistorie& zápis);
+    // Whenever the failure becomes known. Known before the window is on
+    // screen, it is read after the results, with them, in the list's
+    // description; known later, while a screen reader listens, it is
+    // announced, so the results are not cut short by a window taking the
+    // focus. In both cases the warning's window then opens over the
+    // evaluation without taking the focus; with no screen reader it takes it.
     void upozorni();
+    // The results as the list's accessible description says them.
+    QStringList popis;
+    // Whether the window has been on screen, and since when.
+    bool ukázáno = false;
+    QElapsedTimer odUkázání;
 };

@@ -145,6 +145,7 @@ void Hra::tah() {
     auto odkryj = [this] {
         m.odkryté[m.řádek][m.sloupec] = m.karty[m.řádek][m.sloupec];
         posuň_kurzor(m.starý_řádek, m.starý_sloupec, m.řádek, m.sloupec);
+        obrazovka.kartaOtočena(m.řádek, m.sloupec);
     };
     auto pípniNaKartě = [this] {
         posuň_kurzor(m.starý_řádek, m.starý_sloupec, m.řádek, m.sloupec);

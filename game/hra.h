@@ -87,6 +87,11 @@ public:
     virtual void pozadíZprávy(Barva barva) = 0;
     virtual void povolVolič(bool povolen) = 0;
     virtual void pípni() = 0;
+    // Card (a, b) was turned face up by a move.
+    virtual void kartaOtočena(int16_t a, int16_t b) {
+        (void)a;
+        (void)b;
+    }
     // Shows the evaluation of the finished game and returns once it is closed.
     virtual void ukažVyhodnocení() = 0;
 };

@@ -1,5 +1,6 @@
 #include "okno.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +8,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
+
+#include <cstring>
+#include <utility>
 
 #include "pisma.h"
 #include "plocha.h"
@@ -173,23 +178,38 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     setTabOrder(Konec, PočetHráčůScroll);
 
     plocha->naKlávesu = [this](int kód) {
+        předTahem();
         hra.klávesa(kód);
         ohlašTah();
     };
     plocha->naKlik = [this](float x, float y) {
+        předTahem();
         hra.klik(x, y);
         ohlašTah();
     };
+    plocha->naStav = [this] { ohlašStav(); };
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
+        předTahem();
         hra.nová_hra();
         ohlašTah();
         plocha->setFocus(Qt::OtherFocusReason);
     });
     connect(Konec, &QPushButton::clicked, this, [this] {
+        if (!QAccessible::isActive()) {
+            close();
+            QCoreApplication::quit();
+            return;
+        }
+        // With a screen reader listening, Qt's accessibility bridge holds a
+        // copy of each key event until the registry answers, or for 100 ms at
+        // most, and frees none still held at exit: the Esc that pressed Konec
+        // would be one. The window goes at once; the game ends once that time
+        // has passed.
+        QGuiApplication::setQuitOnLastWindowClosed(false);
         close();
-        QCoreApplication::quit();
+        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
     });
     // Esc presses Konec from whichever control has the focus.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -202,19 +222,60 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
     // The first deal is no news: nothing is announced before the first input.
-    věty.clear();
+    předBuňkou.clear();
+    poBuňce.clear();
+    otočenáBuňka = -1;
     rozdává = false;
+    std::memcpy(řečeno, hra.m.odkryté, sizeof řečeno);
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
-void Okno::ohlašTah() {
-    const QString buňka = ohlašBuňku(*plocha);
-    if (!buňka.isEmpty()) věty.prepend(buňka + QLatin1Char('.'));
+Okno::~Okno() = default;
+
+void Okno::předTahem() {
+    if (hra.m.čeká_obrácení != 0) předBuňkou << větaObrácení();
+}
+
+void Okno::ohlašTah(bool oknoOdchází) {
     rozdává = false;
-    if (věty.isEmpty()) return;
-    const QString věta = věty.join(QLatin1Char(' '));
-    věty.clear();
-    Oznámení->ohlaš(věta);
+    // Every cell that reads differently now says so, for whoever keeps a copy.
+    for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
+        for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
+            if (řečeno[a][b] != hra.m.odkryté[a][b]) {
+                řečeno[a][b] = hra.m.odkryté[a][b];
+                ohlašZměnuBuňky(*plocha, a, b);
+            }
+    const int kurzor = plocha->buňkaKurzoru();
+    QStringList před = std::exchange(předBuňkou, {});
+    QStringList po = std::exchange(poBuňce, {});
+    const bool otočeno = std::exchange(otočenáBuňka, -1) == kurzor;
+    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází) {
+        // The focus moves to the cell, which a screen reader speaks as it reads
+        // now, the card turned on it included. Without the focus the board
+        // tells the cell when it gets it back.
+        if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
+        ohlašZaostřeníBuňky(*plocha);
+        if (!po.isEmpty()) Oznámení->ohlaš(po.join(QLatin1Char(' ')));
+        return;
+    }
+    if (otočeno || kurzor != plocha->zaostřenáBuňka) před << textKurzoru(hra.m) + QLatin1Char('.');
+    před << po;
+    if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
+}
+
+void Okno::ohlašStav() {
+    Oznámení->ohlaš(větaStavu(hra.m));
+}
+
+void Okno::pojmenujBody() {
+    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+        const QString jméno = jménoBodů(i, hra.m.body[i], PočetBodů[i]->font().bold());
+        if (PočetBodů[i]->accessibleName() != jméno) PočetBodů[i]->setAccessibleName(jméno);
+    }
+}
+
+void Okno::kartaOtočena(int16_t a, int16_t b) {
+    otočenáBuňka = a * dvojkar::SLOUPCŮ + b;
 }
 
 void Okno::keyPressEvent(QKeyEvent* event) {
@@ -234,6 +295,9 @@ void Okno::voličPosunut(int hodnota) {
 
 void Okno::voličZměněn(int hodnota) {
     voličPosunut(hodnota);
+    // Told whether it moved by the keys or by the mouse; the focus then goes
+    // back to the board, which tells its cell.
+    Oznámení->ohlaš(větaPočtuHráčů(hodnota));
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
@@ -241,7 +305,9 @@ void Okno::smažPlochu() {
     // Only a deal clears the board; it wipes out whatever the same move did
     // before it (N settles a mismatch first).
     plocha->smaž();
-    věty = QStringList{větaRozdání()};
+    předBuňkou = QStringList{větaRozdání()};
+    poBuňce.clear();
+    otočenáBuňka = -1;
     rozdává = true;
 }
 
@@ -255,18 +321,17 @@ void Okno::tiskni(int x, int y, char znak, Barva barva) {
 
 void Okno::textBodů(int i, std::string_view text) {
     PočetBodů[i]->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+    pojmenujBody();
 }
 
 void Okno::tučnéBody(int i, bool tučně) {
     // The bold mark moves to a player when the turn passes to them.
-    if (tučně && !rozdává) věty << větaTahu(i + 1, hra.m.body[i]);
-    const QString popis = popisBodů(i, tučně);
-    if (PočetBodů[i]->accessibleDescription() != popis)
-        PočetBodů[i]->setAccessibleDescription(popis);
+    if (tučně && !rozdává) předBuňkou << větaTahu(i + 1, hra.m.body[i]);
     QFont f = PočetBodů[i]->font();
     if (f.bold() == tučně) return;
     f.setBold(tučně);
     PočetBodů[i]->setFont(f);
+    pojmenujBody();
 }
 
 void Okno::viditelnéBody(int i, bool viditelné) {
@@ -279,9 +344,9 @@ void Okno::textZprávy(std::string_view text) {
     // for a mismatch, both cards face up.
     const dvojkar::Modul& m = hra.m;
     if (text == "OK!")
-        věty << větaShody(m.odkryté[m.řádek][m.sloupec], m.hráč + 1, m.body[m.hráč]);
+        poBuňce << větaShody(m.odkryté[m.řádek][m.sloupec], m.hráč + 1, m.body[m.hráč]);
     else if (text.size() == 4 && text.substr(1, 2) == "<>")
-        věty << větaNeshody(text[0], text[3]);
+        poBuňce << větaNeshody(text[0], text[3]);
 }
 
 void Okno::pozadíZprávy(Barva barva) {
@@ -293,7 +358,7 @@ void Okno::pozadíZprávy(Barva barva) {
 }
 
 void Okno::povolVolič(bool povolen) {
-    if (!povolen && PočetHráčůScroll->isEnabled()) věty << větaZámku();
+    if (!povolen && PočetHráčůScroll->isEnabled()) poBuňce << větaZámku();
     PočetHráčůScroll->setEnabled(povolen);
 }
 
@@ -301,12 +366,16 @@ void Okno::pípni() {
     ++pípnutí;
     zvonek.zazvoň();
     // Only a face-up card beeps, and the cursor is on it.
-    věty << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
+    poBuňce << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }
 
 void Okno::ukažVyhodnocení() {
     // The last pair is told before the evaluation takes the focus.
-    ohlašTah();
-    Vyhodnocení okno(hra.m, this);
-    okno.exec();
+    ohlašTah(true);
+    // Kept until the next evaluation or the end of the window, not dropped
+    // once closed: Qt's accessibility bridge hands the release of the Enter
+    // that closed it back to it when the registry answers, and would lose a
+    // key event whose window is gone by then.
+    vyhodnocení = std::make_unique<Vyhodnocení>(hra.m, this);
+    vyhodnocení->exec();
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QStringList>
+
 #include <QWidget>
+#include <memory>
 
 #include "hra.h"
 #include "zvonek.h"
@@ -13,10 +15,12 @@ class QPushButton;
 class QScrollBar;
 class Oznamovatel;
 class Plocha;
+class Vyhodnocení;
 
 class Okno : public QWidget, public dvojkar::Obrazovka {
 public:
     explicit Okno(dvojkar::Hra::Náhoda náhoda = {}, QWidget* parent = nullptr);
+    ~Okno() override;
 
     dvojkar::Hra hra;
 
@@ -33,6 +37,9 @@ public:
     // Announces every input on the board, to screen readers only.
     Oznamovatel* Oznámení;
 
+    // The last evaluation shown, closed.
+    std::unique_ptr<Vyhodnocení> vyhodnocení;
+
     // How many times the board beeped (for the curious and for tests).
     int pípnutí = 0;
     Zvonek zvonek;
@@ -48,6 +55,7 @@ public:
     void pozadíZprávy(dvojkar::Barva barva) override;
     void povolVolič(bool povolen) override;
     void pípni() override;
+    void kartaOtočena(int16_t a, int16_t b) override;
     void ukažVyhodnocení() override;
 
 protected:
@@ -56,13 +64,29 @@ protected:
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
-    // After a move or a deal: tells a screen reader the cursor cell if it
-    // reads differently now, then what the move brought, as one announcement.
-    void ohlašTah();
+    // Before input on the board: what settling a shown mismatch will bring.
+    void předTahem();
+    // After a move or a deal: tells a screen reader, in the order things
+    // happened, what settling brought (the cards going back, the turn
+    // passing, a new deal), the cursor cell (as the focus moving to it, or as
+    // the card turned under it), then what the move brought.
+    // Before a window takes the focus away (oknoOdchází), the focus moving
+    // to the cell would be dropped by a screen reader: the cell is told with
+    // the rest instead.
+    void ohlašTah(bool oknoOdchází = false);
+    // The state key: who is to move, the points, the pairs left.
+    void ohlašStav();
+    // The name of each score label: the player, the points, on turn or not.
+    void pojmenujBody();
 
     // What the calls of the rules during one move amount to, in sentences for
-    // a screen reader, in the order they happened.
-    QStringList věty;
+    // a screen reader, in the order they happened: what settled before the
+    // cursor cell, and what the move brought after it.
+    QStringList předBuňkou, poBuňce;
+    // The cell under the cursor turned up by this move, -1 if none.
+    int otočenáBuňka = -1;
+    // Each cell as last told.
+    char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
     // From the start of a deal to the end of the move: the deal announces
     // itself, and the bold mark it gives player 1 passes no turn.
     bool rozdává = false;

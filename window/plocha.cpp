@@ -196,6 +196,12 @@ void Plocha::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // S only speaks; it leaves whatever is shown as it is.
+    if (event->key() == Qt::Key_S && naStav) {
+        naStav();
+        event->accept();
+        return;
+    }
     if (naKlávesu) naKlávesu(kódKlávesy(event->key()));
     event->accept();
 }

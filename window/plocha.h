@@ -29,8 +29,14 @@ public:
 
     std::function<void(int kód)> naKlávesu;
     std::function<void(float x, float y)> naKlik;
-    // What a screen reader is told of the cell under the cursor.
-    std::function<QString()> textKurzoru;
+    // What a screen reader is told of cell (a, b), and which cell (row * 12 +
+    // column) has the cursor.
+    std::function<QString(int a, int b)> textBuňky;
+    std::function<int()> buňkaKurzoru;
+    // The cell whose focus a screen reader was told last, -1 before any.
+    int zaostřenáBuňka = -1;
+    // The state key S: tells the state of the game, settles nothing.
+    std::function<void()> naStav;
     // Draws every cell again after the picture was remade at a new pixel
     // ratio (the window moved to another screen); without it the old picture
     // is rescaled, blurred.

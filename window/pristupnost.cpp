@@ -4,8 +4,24 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <optional>
+
 #include "okno.h"
 #include "plocha.h"
+
+namespace {
+
+constexpr int BUNĚK = dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ;
+constexpr int ŠÍŘKA_BUŇKY = 14;
+constexpr int VÝŠKA_BUŇKY = 20;
+
+// Czech counts: one form for 1, one for 2 to 4, one for 0 and 5 or more.
+QString počet(int n, const char* jeden, const char* dva, const char* pět) {
+    const char* slovo = n == 1 ? jeden : n >= 2 && n <= 4 ? dva : pět;
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+}
+
+} // namespace
 
 QString textBuňky(const dvojkar::Modul& m, int a, int b) {
     if (a < 0 || a >= dvojkar::ŘÁDKŮ || b < 0 || b >= dvojkar::SLOUPCŮ) return {};
@@ -22,11 +38,11 @@ QString textKurzoru(const dvojkar::Modul& m) {
 }
 
 QString početBodů(int body) {
-    // Czech counts: 1 bod, 2 až 4 body, 0 and 5 or more bodů.
-    const QString slovo = body == 1                ? QStringLiteral("bod")
-                          : body >= 2 && body <= 4 ? QStringLiteral("body")
-                                                   : QStringLiteral("bodů");
-    return QString::number(body) + QLatin1Char(' ') + slovo;
+    return počet(body, "bod", "body", "bodů");
+}
+
+QString početHráčů(int hráčů) {
+    return počet(hráčů, "hráč", "hráči", "hráčů");
 }
 
 QString větaShody(char znak, int hráč, int body) {
@@ -38,6 +54,10 @@ QString větaShody(char znak, int hráč, int body) {
 
 QString větaNeshody(char první, char druhý) {
     return QStringLiteral("Neshoda: %1 a %2.").arg(QLatin1Char(první)).arg(QLatin1Char(druhý));
+}
+
+QString větaObrácení() {
+    return QStringLiteral("Obě karty zase rubem nahoru.");
 }
 
 QString větaTahu(int hráč, int body) {
@@ -56,34 +76,210 @@ QString větaRozdání() {
     return QStringLiteral("Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.");
 }
 
-QString popisBodů(int i, bool naTahu) {
-    const QString popis = QStringLiteral("Body hráče %1").arg(i + 1);
-    return naTahu ? popis + QStringLiteral(", na tahu") : popis;
+QString větaPočtuHráčů(int hráčů) {
+    return početHráčů(hráčů) + QLatin1Char('.');
 }
 
-PřístupnáPlocha::PřístupnáPlocha(Plocha* plocha) : QAccessibleWidget(plocha, QAccessible::Canvas) {}
+QString větaStavu(const dvojkar::Modul& m) {
+    QStringList body;
+    for (int i = 0; i < m.počet_hráčů && i < dvojkar::MAX_HRÁČŮ; ++i)
+        body << QStringLiteral("hráč %1: %2").arg(i + 1).arg(početBodů(m.body[i]));
+    QString seznam = body.join(QStringLiteral(", "));
+    if (!seznam.isEmpty()) seznam[0] = seznam[0].toUpper();
+    const int zbývá = dvojkar::PÁRŮ - m.nalezeno;
+    const QString zbytek =
+        zbývá >= 2 && zbývá <= 4
+            ? QStringLiteral("Zbývají %1.").arg(počet(zbývá, "", "dvojice", ""))
+            : QStringLiteral("Zbývá %1.").arg(počet(zbývá, "dvojice", "", "dvojic"));
+    return QStringLiteral("Na tahu hráč %1. %2. %3").arg(m.hráč + 1).arg(seznam, zbytek);
+}
 
-QString PřístupnáPlocha::aktuálníText() const {
-    const auto* plocha = static_cast<const Plocha*>(widget());
-    posledníText = plocha->textKurzoru ? plocha->textKurzoru() : QString();
-    return posledníText;
+QString jménoVoliče(int hráčů) {
+    return QStringLiteral("Počet hráčů: ") + početHráčů(hráčů);
+}
+
+QString jménoBodů(int i, int body, bool naTahu) {
+    const QString jméno = QStringLiteral("Hráč %1: %2").arg(i + 1).arg(početBodů(body));
+    return naTahu ? jméno + QStringLiteral(", na tahu") : jméno;
+}
+
+PřístupnáPlocha::PřístupnáPlocha(Plocha* plocha) : QAccessibleWidget(plocha, QAccessible::Table) {}
+
+Plocha* PřístupnáPlocha::plocha() const {
+    return static_cast<Plocha*>(widget());
 }
 
 QString PřístupnáPlocha::text(QAccessible::Text t) const {
     switch (t) {
-    case QAccessible::Name: {
-        const QString buňka = aktuálníText();
-        return buňka.isEmpty() ? QStringLiteral("Hrací plocha") : buňka;
-    }
+    case QAccessible::Name:
+        return QStringLiteral("Hrací plocha");
     case QAccessible::Description:
-        return QStringLiteral("Hrací plocha, 6 řádků po 12 kartách");
+        return QStringLiteral("6 řádků po 12 kartách");
     case QAccessible::Help:
         return QStringLiteral("Šipky, Home, End, Page Up a Page Down posouvají kurzor, "
-                              "Enter nebo klik otočí kartu.");
+                              "Enter nebo klik otočí kartu, S řekne stav hry.");
     default:
         return QAccessibleWidget::text(t);
     }
 }
+
+QAccessible::State PřístupnáPlocha::state() const {
+    QAccessible::State s = QAccessibleWidget::state();
+    // A screen reader looking for the focused object when the window becomes
+    // active would otherwise stop at the board and introduce it.
+    s.focused = false;
+    return s;
+}
+
+int PřístupnáPlocha::childCount() const {
+    return BUNĚK;
+}
+
+QAccessibleInterface* PřístupnáPlocha::child(int index) const {
+    if (index < 0 || index >= BUNĚK) return nullptr;
+    QAccessible::Id& id = buňky[index];
+    if (id == 0)
+        id = QAccessible::registerAccessibleInterface(
+            new PřístupnáBuňka(plocha(), index / dvojkar::SLOUPCŮ, index % dvojkar::SLOUPCŮ));
+    return QAccessible::accessibleInterface(id);
+}
+
+int PřístupnáPlocha::indexOfChild(const QAccessibleInterface* child) const {
+    const auto* b = dynamic_cast<const PřístupnáBuňka*>(child);
+    if (!b || b->parent() != this) return -1;
+    return b->řádekBuňky() * dvojkar::SLOUPCŮ + b->sloupecBuňky();
+}
+
+QAccessibleInterface* PřístupnáPlocha::focusChild() const {
+    if (!plocha()->hasFocus() || !plocha()->buňkaKurzoru) return nullptr;
+    return child(plocha()->buňkaKurzoru());
+}
+
+QAccessibleInterface* PřístupnáPlocha::childAt(int x, int y) const {
+    const QPoint bod = plocha()->mapFromGlobal(QPoint(x, y));
+    if (bod.x() < 0 || bod.y() < 0) return nullptr;
+    return buňka(bod.y() / VÝŠKA_BUŇKY, bod.x() / ŠÍŘKA_BUŇKY);
+}
+
+QAccessibleInterface* PřístupnáPlocha::buňka(int řádek, int sloupec) const {
+    if (řádek < 0 || řádek >= dvojkar::ŘÁDKŮ || sloupec < 0 || sloupec >= dvojkar::SLOUPCŮ)
+        return nullptr;
+    return child(řádek * dvojkar::SLOUPCŮ + sloupec);
+}
+
+PřístupnáBuňka::PřístupnáBuňka(Plocha* plocha, int řádek, int sloupec)
+    : plocha(plocha), řádek(řádek), sloupec(sloupec) {}
+
+QWindow* PřístupnáBuňka::window() const {
+    return plocha ? plocha->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* PřístupnáBuňka::parent() const {
+    return plocha ? QAccessible::queryAccessibleInterface(plocha.data()) : nullptr;
+}
+
+QString PřístupnáBuňka::text(QAccessible::Text t) const {
+    if (t != QAccessible::Name || !plocha || !plocha->textBuňky) return {};
+    return plocha->textBuňky(řádek, sloupec);
+}
+
+QRect PřístupnáBuňka::rect() const {
+    if (!plocha) return {};
+    return QRect(plocha->mapToGlobal(QPoint(sloupec * ŠÍŘKA_BUŇKY, řádek * VÝŠKA_BUŇKY)),
+                 QSize(ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
+}
+
+QAccessible::State PřístupnáBuňka::state() const {
+    QAccessible::State s;
+    if (!plocha) {
+        s.invisible = true;
+        return s;
+    }
+    s.invisible = !plocha->isVisible();
+    s.focusable = true;
+    s.readOnly = true;
+    s.focused = plocha->hasFocus() && plocha->buňkaKurzoru &&
+                plocha->buňkaKurzoru() == řádek * dvojkar::SLOUPCŮ + sloupec;
+    return s;
+}
+
+namespace {
+
+// The notification, spoken by its name and by the label inside it.
+class Hlášení : public QWidget {
+public:
+    using QWidget::QWidget;
+};
+
+class PřístupnéHlášení : public QAccessibleWidget {
+public:
+    explicit PřístupnéHlášení(Hlášení* h) : QAccessibleWidget(h, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return static_cast<const Oznamovatel*>(widget()->parentWidget())->věta();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// The players selector, named with the number it shows ("Počet hráčů: 3
+// hráči"); its value stays the bare number.
+class PřístupnýVolič : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit PřístupnýVolič(QScrollBar* s) : QAccessibleWidget(s, QAccessible::ScrollBar) {}
+    QScrollBar* volič() const { return static_cast<QScrollBar*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return jménoVoliče(volič()->value());
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QVariant currentValue() const override { return volič()->value(); }
+    void setCurrentValue(const QVariant& v) override { volič()->setValue(v.toInt()); }
+    QVariant maximumValue() const override { return volič()->maximum(); }
+    QVariant minimumValue() const override { return volič()->minimum(); }
+    QVariant minimumStepSize() const override { return volič()->singleStep(); }
+};
+
+QAccessibleInterface* továrna(const QString&, QObject* objekt) {
+    if (auto* s = qobject_cast<QScrollBar*>(objekt);
+        s && s->objectName() == QStringLiteral("PočetHráčůScroll"))
+        return new PřístupnýVolič(s);
+    // These have no meta-object of their own, so they come asking as QWidget.
+    if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
+    if (auto* o = dynamic_cast<Oznamovatel*>(objekt))
+        return new QAccessibleWidget(o, QAccessible::StatusBar);
+    if (auto* h = dynamic_cast<Hlášení*>(objekt)) return new PřístupnéHlášení(h);
+    return nullptr;
+}
+
+QAccessible::UpdateHandler předchozíObsluha = nullptr;
+
+// Qt tells the board's focus as the board's own; a screen reader then
+// introduces the whole table each time the focus comes back to it. Told as
+// the cursor cell's focus, only the cell is spoken.
+void obsluhaZměn(QAccessibleEvent* e) {
+    // The selector's new value is told in words by the announcement that
+    // follows; Orca would speak the bare number before it.
+    if (e->type() == QAccessible::ValueChanged &&
+        dynamic_cast<PřístupnýVolič*>(e->accessibleInterface()))
+        return;
+    std::optional<QAccessibleEvent> buňky;
+    if (e->type() == QAccessible::Focus && e->child() < 0) {
+        if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->buňkaKurzoru) {
+            buňky.emplace(plocha, QAccessible::Focus);
+            buňky->setChild(plocha->buňkaKurzoru());
+            plocha->zaostřenáBuňka = plocha->buňkaKurzoru();
+            e = &*buňky;
+        }
+    }
+    QAccessible::installUpdateHandler(předchozíObsluha);
+    QAccessible::updateAccessibility(e);
+    QAccessible::installUpdateHandler(obsluhaZměn);
+}
+
+} // namespace
 
 Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
     zaregistrujPřístupnost();
@@ -91,7 +287,11 @@ Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    Text = new QLabel(this);
+    Hlášení = new ::Hlášení(this);
+    Hlášení->setObjectName(QStringLiteral("Hlášení"));
+    Hlášení->setGeometry(0, 0, 0, 0);
+    Hlášení->setFocusPolicy(Qt::NoFocus);
+    Text = new QLabel(Hlášení);
     Text->setObjectName(QStringLiteral("Text"));
     Text->setGeometry(0, 0, 0, 0);
 }
@@ -102,59 +302,49 @@ void Oznamovatel::ohlaš(const QString& věta) {
     if (!čtečkaPoslouchá()) return;
     // Shown anew for every announcement, so a screen reader hears a repeated
     // one too. The widget itself stays as it is: visible, and of no size.
-    QAccessibleEvent ukázání(this, QAccessible::ObjectShow);
+    QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
     pošliOznámení(&ukázání);
 }
-
-PřístupnéOznámení::PřístupnéOznámení(Oznamovatel* o)
-    : QAccessibleWidget(o, QAccessible::Notification) {}
-
-QString PřístupnéOznámení::text(QAccessible::Text t) const {
-    if (t == QAccessible::Name) return static_cast<const Oznamovatel*>(widget())->věta();
-    return QAccessibleWidget::text(t);
-}
-
-namespace {
-
-QAccessibleInterface* továrna(const QString&, QObject* objekt) {
-    // Plocha has no meta-object of its own, so it comes asking as a QWidget.
-    if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
-    if (auto* o = dynamic_cast<Oznamovatel*>(objekt)) return new PřístupnéOznámení(o);
-    return nullptr;
-}
-
-} // namespace
 
 void zaregistrujPřístupnost() {
     static const bool zaregistrováno = [] {
         QAccessible::installFactory(továrna);
+        předchozíObsluha = QAccessible::installUpdateHandler(obsluhaZměn);
         return true;
     }();
     (void)zaregistrováno;
 }
 
 void popišProČtečky(Okno& okno) {
-    okno.plocha->textKurzoru = [&okno] { return textKurzoru(okno.hra.m); };
+    okno.plocha->textBuňky = [&okno](int a, int b) { return textBuňky(okno.hra.m, a, b); };
+    okno.plocha->buňkaKurzoru = [&okno] {
+        return okno.hra.m.starý_řádek * dvojkar::SLOUPCŮ + okno.hra.m.starý_sloupec;
+    };
     // The labels are read by their text, which stays the value a sighted player
-    // sees; the description says whose it is.
+    // sees; the description says whose it is. The scores are named with their
+    // player.
     okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
     okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
-        okno.PočetBodů[i]->setAccessibleDescription(popisBodů(i, i == okno.hra.m.hráč));
-    okno.PočetHráčůScroll->setAccessibleName(QStringLiteral("Počet hráčů"));
+        okno.PočetBodů[i]->setAccessibleName(
+            jménoBodů(i, okno.hra.m.body[i], i == okno.hra.m.hráč));
 }
 
 bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
 void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
-QString ohlašBuňku(Plocha& plocha) {
-    if (!čtečkaPoslouchá()) return {};
-    auto* rozhraní = dynamic_cast<PřístupnáPlocha*>(QAccessible::queryAccessibleInterface(&plocha));
-    if (!rozhraní) return {};
-    const QString dříve = rozhraní->naposledy();
-    const QString teď = rozhraní->aktuálníText();
-    if (teď == dříve) return {};
+bool ohlašZaostřeníBuňky(Plocha& plocha) {
+    if (!čtečkaPoslouchá() || !plocha.hasFocus() || !plocha.buňkaKurzoru) return false;
+    QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
+    zaostření.setChild(plocha.buňkaKurzoru());
+    plocha.zaostřenáBuňka = plocha.buňkaKurzoru();
+    pošliOznámení(&zaostření);
+    return true;
+}
+
+void ohlašZměnuBuňky(Plocha& plocha, int a, int b) {
+    if (!čtečkaPoslouchá()) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
+    změna.setChild(a * dvojkar::SLOUPCŮ + b);
     pošliOznámení(&změna);
-    return teď;
 }

@@ -1,21 +1,24 @@
-// What a screen reader learns of the window. The board is a picture, so it
-// speaks the cell under the cursor as a sighted player sees it: its row, its
-// column and either the back of a card or the symbol of a face-up one. The
-// symbol of a face-down card is never told.
+// What a screen reader learns of the window. The board is a picture, so it is
+// told as a table of 6 rows by 12 cells, each cell read as a sighted player
+// sees it: its row, its column and either the back of a card or the symbol of
+// a face-up one. The symbol of a face-down card is never told. The cell under
+// the cursor is the focused cell, so a move of the cursor is a change of focus,
+// which a screen reader speaks as the cell alone.
 //
-// Every input on the board is announced by Oznamovatel, an object of the
-// notification role that takes no room on screen: the new cursor cell if it
-// reads differently, then what the move brought (a pair found, a mismatch, the
-// turn passing, a beep, the locked players selector, a new deal). Each
-// announcement becomes the text of its label and is sent as the object being
-// shown, which a screen reader speaks wherever the focus is, reading the text
-// from the object itself. (Qt 6.4 sends a name change over AT-SPI with the
-// object in place of the new name, and a screen reader that speaks the
-// event's text gets nothing from it; the board's name still follows the
-// cursor for whoever reads it.) The texts on screen stay as they are.
+// What a move brings besides (the cards going back, the turn passing, a pair
+// found, a mismatch, a beep, the locked players selector, a new deal, the
+// state of the game on S) is told by Oznamovatel: a status bar of no size that
+// holds a notification, shown anew for every announcement. A screen reader
+// speaks a notification wherever the focus is; one inside a status bar it
+// speaks without calling it a notification. (Qt 6.4 sends a change of name or
+// description over AT-SPI with the object in place of the new text, and a
+// screen reader that speaks the event's text gets nothing from it; the
+// notification is read from the object itself.) The texts on screen stay as
+// they are.
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -33,11 +36,14 @@ QString textKurzoru(const dvojkar::Modul& m);
 
 // The sentences of the announcements. Players are numbered from 1, as on
 // screen; every symbol named is one face up at that moment.
-QString početBodů(int body); // "1 bod", "3 body", "5 bodů"
+QString početBodů(int body);   // "1 bod", "3 body", "5 bodů"
+QString početHráčů(int počet); // "1 hráč", "3 hráči", "5 hráčů"
 // "Shoda, K a K. Hráč 2 má 5 bodů."
 QString větaShody(char znak, int hráč, int body);
 // "Neshoda: K a 7."
 QString větaNeshody(char první, char druhý);
+// The two cards of a mismatch face down again, before the turn passes.
+QString větaObrácení();
 // "Na tahu hráč 3, má 1 bod."
 QString větaTahu(int hráč, int body);
 // The pick of a face-up card, which only beeps: "Karta K je už otočená."
@@ -46,31 +52,81 @@ QString větaPípnutí(char znak);
 QString větaZámku();
 // A new deal: every card face down, player 1 to move.
 QString větaRozdání();
-// Whose score a label is, and whether that player is to move.
-QString popisBodů(int i, bool naTahu);
+// The players selector moved: "3 hráči."
+QString větaPočtuHráčů(int počet);
+// The state of the game, on the state key: who is to move, every player's
+// points, the pairs left. "Na tahu hráč 2. Hráč 1: 3 body, hráč 2: 0 bodů.
+// Zbývá 34 dvojic."
+QString větaStavu(const dvojkar::Modul& m);
+// The accessible name of the players selector: "Počet hráčů: 3 hráči".
+QString jménoVoliče(int hráčů);
+// The accessible name of player i's score label: "Hráč 3: 5 bodů, na tahu".
+QString jménoBodů(int i, int body, bool naTahu);
 
-// The board as assistive technology sees it: its name is the cursor cell.
+// The board as assistive technology sees it: a table of 72 cells, the one
+// under the cursor focused while the board has the focus. It offers no table
+// interface of rows and columns: Orca 43 reads a whole row of such a table
+// whenever the row changes, and introduces it each time the focus comes back;
+// each cell says its row and column itself.
 class PřístupnáPlocha : public QAccessibleWidget {
 public:
     explicit PřístupnáPlocha(Plocha* plocha);
 
-    QString text(QAccessible::Text t) const override;
+    Plocha* plocha() const;
 
-    // The cursor cell's text now, noted as the one last given out.
-    QString aktuálníText() const;
-    // The text last given out, by text() or by a change notice.
-    const QString& naposledy() const { return posledníText; }
+    QString text(QAccessible::Text t) const override;
+    // Focusable, but never focused itself: the focus is the cursor cell's.
+    QAccessible::State state() const override;
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    // Cell (řádek, sloupec), 0-based; null off the board.
+    QAccessibleInterface* buňka(int řádek, int sloupec) const;
 
 private:
-    mutable QString posledníText;
+    // The cells are made when first asked for and kept by Qt's cache of
+    // interfaces, which deletes them at exit; a cell outliving its board is
+    // no longer valid.
+    mutable QAccessible::Id buňky[dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ] = {};
 };
 
-// Announcements for screen readers: no size, nothing drawn, no input; only
-// assistive technology sees it. The text is also that of a label inside, as a
-// screen reader speaks a notification by the labels it holds.
+// One cell of the board: its row and column and what it shows.
+class PřístupnáBuňka : public QAccessibleInterface {
+public:
+    PřístupnáBuňka(Plocha* plocha, int řádek, int sloupec);
+
+    bool isValid() const override { return !plocha.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+
+    int řádekBuňky() const { return řádek; }
+    int sloupecBuňky() const { return sloupec; }
+
+private:
+    QPointer<Plocha> plocha;
+    int řádek, sloupec;
+};
+
+// Announcements for screen readers: a status bar of no size, nothing drawn, no
+// input, holding the notification Hlášení; only assistive technology sees
+// them. The text is also that of a label inside the notification, as a screen
+// reader speaks a notification by the labels it holds.
 class Oznamovatel : public QWidget {
 public:
     explicit Oznamovatel(QWidget* rodič);
+    QWidget* Hlášení;
     QLabel* Text;
     // The latest announcement, empty before the first.
     const QString& věta() const { return poslední; }
@@ -82,19 +138,12 @@ private:
     QString poslední;
 };
 
-// Oznamovatel as assistive technology sees it: a notification named by the
-// latest announcement.
-class PřístupnéOznámení : public QAccessibleWidget {
-public:
-    explicit PřístupnéOznámení(Oznamovatel* o);
-    QString text(QAccessible::Text t) const override;
-};
-
-// Lets Qt build PřístupnáPlocha for every board. Safe to call often; it adds
-// the factory once, and the factory runs only when assistive technology asks.
+// Lets Qt build the interfaces of the board and of the announcements. Safe to
+// call often; it adds the factory once, and the factory runs only when
+// assistive technology asks.
 void zaregistrujPřístupnost();
 
-// Gives the board its cell text from the game and names the labels and the
+// Gives the board its cell texts from the game and names the labels and the
 // selector whose own text says too little ("0", "1").
 void popišProČtečky(Okno& okno);
 
@@ -105,7 +154,8 @@ void popišProČtečky(Okno& okno);
 extern bool (*čtečkaPoslouchá)();
 extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 
-// After input on the board: when a screen reader is listening and the cursor
-// cell reads differently from what it was last told, tell it (as the board's
-// new name) and return the cell's text; otherwise return nothing.
-QString ohlašBuňku(Plocha& plocha);
+// Tells a listening screen reader that the cursor cell has the focus, if the
+// board has it. Returns whether it told.
+bool ohlašZaostřeníBuňky(Plocha& plocha);
+// Tells a listening screen reader that the text of cell (a, b) changed.
+void ohlašZměnuBuňky(Plocha& plocha, int a, int b);

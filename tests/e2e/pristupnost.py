@@ -50,9 +50,10 @@ HRÁČŮ = 3
 ČEKÁNÍ_NA_ROZHRANÍ = 60.0
 
 RUBEM = "rubem nahoru"
-VÝCHOZÍ_POPIS = "Hrací plocha, 6 řádků po 12 kartách"
+VÝCHOZÍ_POPIS = "6 řádků po 12 kartách"
 ZÁMEK = "Počet hráčů zůstane až do nové hry stejný."
 ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
+ZPĚT = "Obě karty zase rubem nahoru."
 SYMBOL = r"[0-9A-Z]"
 
 
@@ -79,6 +80,7 @@ class Model:
         self.neshoda = None     # the two cards of a mismatch, shown until the next input
         self.volič = True       # the players selector still enabled
         self.nalezeno = 0
+        self.zaostřená = (0, 0)  # the cell whose focus was told last
 
     def znak(self, cell):
         return self.znám[cell] if cell in self.lícem else None
@@ -93,7 +95,7 @@ class Model:
         self.lícem -= set(self.neshoda)
         self.neshoda = None
         self.hráč = (self.hráč + 1) % HRÁČŮ
-        return [f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
+        return [ZPĚT, f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
 
     def viditelné_znaky(self):
         return {self.znám[c] for c in self.lícem}
@@ -296,6 +298,15 @@ class Vstup:
         self.xtest.fake_input(self.d, self.X.KeyRelease, kód)
         self.d.sync()
 
+    def zavři(self, okno):
+        """The close box: WM_DELETE_WINDOW, as a window manager sends it."""
+        from Xlib import protocol
+        protokoly = self.d.intern_atom("WM_PROTOCOLS")
+        smazat = self.d.intern_atom("WM_DELETE_WINDOW")
+        okno.send_event(protocol.event.ClientMessage(
+            window=okno, client_type=protokoly, data=(32, [smazat, self.X.CurrentTime, 0, 0, 0])))
+        self.d.sync()
+
     def klik(self, okno, x, y):
         poloha = okno.translate_coords(self.kořen, 0, 0)
         self.xtest.fake_input(self.d, self.X.MotionNotify, x=-poloha.x + x, y=-poloha.y + y)
@@ -310,11 +321,19 @@ class Vstup:
 ZNÁMÉ_TEXTY = {
     "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
     "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
-    ROZDÁNÍ, "Vyhodnocení", "Výsledky hry", "Ok",
+    ROZDÁNÍ, "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
 }
 BEZ_ZNAKŮ = [
     r"\d+",
-    r"Body hráče \d+(, na tahu)?",
+    r"Hráč \d+: \d+ bod(y|ů)?(, na tahu)?",
+    r"Počet hráčů: \d+ hráč(i|ů)?",
+    r"\d+ hráč(i|ů)?\.",
+    r"Hráč \d+: \d+ bod(y|ů)?, hráč \d+: \d+ bod(y|ů)?(, hráč \d+: \d+ bod(y|ů)?)?\.",
+    r"Zbývá(jí)? \d+ dvojic(e)?\.",
+    r"Na tahu hráč \d\.",
+    r"(Vítěz: hráč \d+,|Nerozhodně: hráči [\d, ]+ a \d+, každý) \d+ bod(y|ů)?\.",
+    r"Výsledky hry se nepodařilo uložit do historie\.",
+    r"Soubor historie .*",
     r"Na tahu hráč \d, má \d+ bod(y|ů)?\.",
     r"Hráč \d má \d+ bod(y|ů)?\.",
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
@@ -339,11 +358,16 @@ def věty_textu(text):
 
 def zkontroluj_text(text, model, kde):
     """A text received while the board was as `model` says; errors as a list."""
+    if re.fullmatch(r"Výsledky hry se (nepodařilo uložit do historie|zapsaly do historie, ale s "
+                    r"potížemi)\. Soubor historie .*", text, re.S):
+        return []  # the warning about the history file, with its path
     if text in ZNÁMÉ_TEXTY or len(model.lícem) == ŘÁDKŮ * SLOUPCŮ:
         return []  # a known text, or no card face down to give away
     chyby = []
+    # The reason the history could not be written holds a path: one piece.
     kusy = [k for řádek in text.split("\n")
-            for k in (věty_textu(řádek) if řádek.endswith(".") else [řádek])]
+            for k in (věty_textu(řádek) if řádek.endswith(".")
+                      and not řádek.startswith("Soubor historie") else [řádek])]
     for kus in kusy:
         kus = kus.strip()
         if kus in ZNÁMÉ_TEXTY or any(re.fullmatch(v, kus) for v in BEZ_ZNAKŮ):
@@ -397,12 +421,12 @@ class Hráč:
         p = {}
         for d in self.čtečka.děti(self.okno):
             role, jméno, popis = d.getRoleName(), d.name or "", d.description or ""
-            if role == "canvas":
+            if role == "table":
                 p["plocha"] = d
-            elif role == "notification":
+            elif role == "status bar":
                 p["oznámení"] = d
-            elif role == "label" and popis.startswith("Body hráče "):
-                p[int(re.search(r"\d+", popis).group()) - 1] = d
+            elif role == "label" and jméno.startswith("Hráč "):
+                p[int(re.search(r"\d+", jméno).group()) - 1] = d
             elif role == "label" and popis == "Zpráva":
                 p["zpráva"] = d
             elif role == "label" and popis == "Počet hráčů":
@@ -419,24 +443,29 @@ class Hráč:
             self.chyby.append(f"the window is {strom[0][1:3]}")
         děti = sorted((r, j, p, n) for h, r, j, p, n in strom if h == 1)
         čekané = sorted(
-            [("canvas", "Řádek 1, sloupec 1: rubem nahoru", VÝCHOZÍ_POPIS, 0),
+            [("table", "Hrací plocha", VÝCHOZÍ_POPIS, 72),
              ("label", "", "Zpráva", 0),
              ("push button", "Nová hra = N", "", 0),
              ("push button", "Konec = Esc", "", 0),
              ("label", "Ovládání =  Šipky, Enter / myš", "", 0),
              ("label", "Počet hráčů:", "", 0),
-             ("scroll bar", "Počet hráčů", "", 0),
+             ("scroll bar", "Počet hráčů: 1 hráč", "", 0),
              ("label", "1", "Počet hráčů", 0),
              ("label", "Počet bodů:", "", 0),
-             ("notification", "", "", 1)]
-            + [("label", "0", f"Body hráče {i + 1}" + (", na tahu" if i == 0 else ""), 0)
+             ("status bar", "", "", 1)]
+            + [("label", f"Hráč {i + 1}: 0 bodů" + (", na tahu" if i == 0 else ""), "", 0)
                for i in range(10)])
         if děti != čekané:
             self.chyby.append("the window's children differ:\n  got      "
                               + "\n           ".join(map(str, děti)) + "\n  expected "
                               + "\n           ".join(map(str, čekané)))
-        # Only the notification has a child: the label it is spoken by.
-        if [s for s in strom if s[0] > 1] != [(2, "label", "", "", 0)]:
+        # Below them only the 72 cells, and the status bar's notification
+        # with the label it is spoken by.
+        níž = sorted(s for s in strom if s[0] > 1)
+        čekané_níž = sorted([(2, "table cell", text_buňky(a, b, None), "", 0)
+                             for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)]
+                            + [(2, "notification", "", "", 1), (3, "label", "", "", 0)])
+        if níž != čekané_níž:
             self.chyby.append("objects below the window's children: "
                               + str([s for s in strom if s[0] > 1]))
         self.p = self.prvky()
@@ -454,54 +483,53 @@ class Hráč:
 
     # -- one step --------------------------------------------------------------
 
-    def krok(self, akce, popis, věty, kurzor_před):
-        """Does akce, then waits for and checks exactly what it should bring:
-        the board's name changed once if the cursor cell reads differently
-        now, and one announcement of the cell (if it changed) and věty (a
-        list of sentences), or none when there is nothing to tell."""
+    def krok(self, akce, popis, před, po, otočí=False):
+        """Does akce, then waits for and checks exactly what it should bring,
+        in order: an announcement of před (the settling sentences), the focus
+        moving to the cursor cell if it is another cell than the last told,
+        and an announcement of po (what the move brought); with the cursor
+        cell kept, one announcement of před, the cell if a card was turned on
+        it (otočí), and po. po may be a function of the symbol turned, learned
+        from what was told, which is returned."""
+        m = self.model
         self.kroků += 1
-        před = len(self.čtečka.události)
+        start = len(self.čtečka.události)
         akce()
-        jméno_po = self.model.text_kurzoru()
-        změna_jména = jméno_po != text_buňky(*kurzor_před[0], kurzor_před[1])
+        přesun = m.kurzor != m.zaostřená
+        buňka = text_buňky(*m.kurzor, "X")[:-1] if otočí else text_buňky(*m.kurzor, m.znak(m.kurzor))
+        znak = None
+        if otočí:
+            vzor = re.escape(buňka) + f"({SYMBOL})"
 
-        def hotovo():
-            u = self.čtečka.události[před:]
-            return ((not změna_jména or any(jméno_plochy(e) for e in u))
-                    and (not (změna_jména or věty) or any(ukázání(e) for e in u)))
-
-        if změna_jména or věty:
-            self.čtečka.čekej(hotovo, f"events of: {popis}")
+            def uslyšen():
+                for typ, text in věci(self.čtečka.události[start:]):
+                    shoda = re.search(vzor, text)
+                    if shoda:
+                        return shoda.group(1)
+                return None
+            znak = self.čtečka.čekej(uslyšen, f"the card turned after {popis}")
+            buňka += znak
+        if callable(po):
+            po = po(znak)
+        if přesun:
+            čekané = ([("hlášení", " ".join(před))] if před else []) + [("fokus", buňka)] \
+                + ([("hlášení", " ".join(po))] if po else [])
         else:
-            # Nothing to wait for: whatever it wrongly brought shows up in
-            # the next step, which then names this one too.
-            self.čtečka.pumpuj()
-            self.tichý = popis
-        u = self.čtečka.události[před:]
-        jména = [e for e in u if jméno_plochy(e)]
-        if len(jména) != (1 if změna_jména else 0):
-            self.chyby.append(f"{popis}: {len(jména)} name changes of the board: {jména}")
-        elif jména and jména[-1][2] != jméno_po:
-            self.chyby.append(f"{popis}: the board reads {jména[-1][2]!r}, not {jméno_po!r}")
-        self.zkontroluj_hlášení(u, ([jméno_po] if změna_jména else []) + věty, popis)
-        return u
-
-    def zkontroluj_hlášení(self, u, věty, popis, konec=False):
-        """Exactly one announcement when věty (the cell told, if any, then
-        the sentences) is not empty, and none otherwise. Only the last pair,
-        which opens the evaluation, shows other objects too."""
-        hlášení = [e for e in u if ukázání(e) and e[1] == "notification"]
-        čekané = [" ".join(v if v.endswith(".") else v + "." for v in věty)] if věty else []
-        if [e[2] for e in hlášení] != čekané:
-            před = f" (or the {self.tichý} before it)" if self.tichý else ""
-            self.chyby.append(f"{popis}{před}: announced {[e[2] for e in hlášení]}, "
-                              f"expected {čekané}")
-        self.tichý = None
-        jiné = [e for e in u if ukázání(e) and e[1] != "notification"]
-        if jiné and not konec:
-            self.chyby.append(f"{popis}: something other than the notification was shown: "
-                              f"{jiné}")
-        self.oznámení += len(hlášení)
+            vše = před + ([buňka + "."] if otočí else []) + po
+            čekané = [("hlášení", " ".join(vše))] if vše else []
+        if čekané:
+            self.čtečka.čekej(lambda: len(věci(self.čtečka.události[start:])) >= len(čekané),
+                              f"events of: {popis}")
+        self.čtečka.pumpuj()
+        u = self.čtečka.události[start:]
+        if věci(u) != čekané:
+            před_tím = f" (or the {self.tichý} before it)" if self.tichý else ""
+            self.chyby.append(f"{popis}{před_tím}: told {věci(u)}, expected {čekané}")
+        self.tichý = None if čekané else popis
+        self.oznámení += sum(1 for t, _ in čekané if t == "hlášení")
+        if přesun and any(t == "fokus" for t, _ in věci(u)):
+            m.zaostřená = m.kurzor
+        return u, znak
 
     def po_kroku(self, u, popis):
         """Checks made once the model has caught up with the step."""
@@ -511,12 +539,12 @@ class Hráč:
 
     def zkontroluj_hráče(self, popis):
         self.okno.clear_cache()
-        na_tahu = [i for i in range(HRÁČŮ) if self.p[i].description.endswith(", na tahu")]
+        na_tahu = [i for i in range(HRÁČŮ) if self.p[i].name.endswith(", na tahu")]
         if na_tahu != [self.model.hráč]:
             self.chyby.append(f"{popis}: the score labels say player(s) {na_tahu} are to "
                               f"move, not {self.model.hráč}")
         for i in range(HRÁČŮ):
-            if self.p[i].name != str(self.model.body[i]):
+            if self.p[i].name.split(",")[0] != f"Hráč {i + 1}: {počet_bodů(self.model.body[i])}":
                 self.chyby.append(f"{popis}: score of player {i + 1} reads {self.p[i].name!r}")
 
     # -- moves -------------------------------------------------------------------
@@ -526,11 +554,10 @@ class Hráč:
 
     def klávesa(self, název, kurzor=None):
         """A key that moves the cursor (or, with kurzor None, changes nothing)."""
-        před = self.stav_kurzoru()
-        věty = self.model.usaď()
+        před = self.model.usaď()
         if kurzor is not None:
             self.model.kurzor = kurzor
-        u = self.krok(lambda: self.vstup.klávesa(název), f"key {název}", věty, před)
+        u, _ = self.krok(lambda: self.vstup.klávesa(název), f"key {název}", před, [])
         self.po_kroku(u, f"key {název}")
 
     def jdi(self, cíl):
@@ -559,9 +586,8 @@ class Hráč:
         """Turns the card at cíl, by a click or by the keys and Enter."""
         if not klikem:
             self.jdi(cíl)
-        před = self.stav_kurzoru()
         m = self.model
-        věty = m.usaď()
+        před = m.usaď()
         m.kurzor = cíl
         popis = f"{'click' if klikem else 'Enter'} on {cíl}"
         if klikem:
@@ -571,52 +597,33 @@ class Hráč:
         else:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
         if cíl in m.lícem:
-            věty.append(f"Karta {m.znám[cíl]} je už otočená.")
-            u = self.krok(akce, popis + " (face up)", věty, před)
+            u, _ = self.krok(akce, popis + " (face up)", před,
+                             [f"Karta {m.znám[cíl]} je už otočená."])
             self.po_kroku(u, popis)
             return None
-        return self.odkryj(akce, popis, věty)
+        konec = m.nalezeno == 35 and m.první is not None
+        if konec:
+            # The evaluation takes the focus at once: the last cell is told
+            # with the rest.
+            m.zaostřená = m.kurzor
 
-    def odkryj(self, akce, popis, věty):
-        """A face-down card turned: its symbol is learned from the board's
-        name, and the announcement is what that symbol makes of the turn."""
-        m = self.model
-        self.kroků += 1
-        start = len(self.čtečka.události)
-        akce()
-        jména = self.čtečka.čekej(
-            lambda: [e for e in self.čtečka.události[start:] if jméno_plochy(e)],
-            f"the board's name after {popis}")
-        vzor = re.escape(text_buňky(*m.kurzor, "X")[:-1]) + f"({SYMBOL})"
-        shoda = re.fullmatch(vzor, jména[0][2])
-        if not shoda:
-            raise Selhání(f"{popis}: the board reads {jména[0][2]!r}")
-        znak = shoda.group(1)
-        if m.první is None:
-            if m.volič:
-                věty.append(ZÁMEK)
-        elif m.znám[m.první] == znak:
-            věty.append(f"Shoda, {znak} a {znak}. Hráč {m.hráč + 1} má "
-                        f"{počet_bodů(m.body[m.hráč] + 1)}.")
-        else:
-            věty.append(f"Neshoda: {m.znám[m.první]} a {znak}.")
-        věty.insert(0, jména[0][2])
-        self.čtečka.čekej(lambda: any(ukázání(e) for e in self.čtečka.události[start:]),
-                          f"the announcement after {popis}")
-        self.čtečka.pumpuj()
-        u = self.čtečka.události[start:]
-        if len([e for e in u if jméno_plochy(e)]) != 1:
-            self.chyby.append(f"{popis}: {len([e for e in u if jméno_plochy(e)])} name "
-                              "changes of the board")
-        konec = m.nalezeno == 35 and m.první is not None and m.znám[m.první] == znak
+        def po(znak):
+            if m.první is None:
+                return [ZÁMEK] if m.volič else []
+            if m.znám[m.první] == znak:
+                return [f"Shoda, {znak} a {znak}. Hráč {m.hráč + 1} má "
+                        f"{počet_bodů(m.body[m.hráč] + 1)}."]
+            return [f"Neshoda: {m.znám[m.první]} a {znak}."]
+
+        u, znak = self.krok(akce, popis, před, po, otočí=True)
         if konec:
             # The evaluation opens right after the announcement, its list
             # with the focus, so a screen reader reads the lines.
+            start = len(self.čtečka.události) - len(u)
             self.čtečka.čekej(lambda: any(
                 e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "list"
                 for e in self.čtečka.události[start:]), "the evaluation's list focused")
             u = self.čtečka.události[start:]
-        self.zkontroluj_hlášení(u, věty, popis, konec)
         # The model follows the rules.
         m.znám[m.kurzor] = znak
         m.lícem.add(m.kurzor)
@@ -635,8 +642,19 @@ class Hráč:
         return znak
 
 
-def jméno_plochy(e):
-    return e[0] == "object:property-change:accessible-name" and e[1] == "canvas"
+def věci(u):
+    """What a screen reader is told, in order: ("fokus", cell) for a cell of
+    the board focused, ("hlášení", text) for an announcement shown."""
+    return [("fokus" if e[1] == "table cell" else "hlášení", e[2]) for e in u
+            if (e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "table cell")
+            or (e[0] == "object:state-changed:showing" and e[3] == 1
+                and e[1] == "notification" and not varování(e))]
+
+
+def varování(e):
+    """The evaluation's announcement that the history could not be written."""
+    return (e[0] == "object:state-changed:showing" and e[3] == 1 and e[1] == "notification"
+            and e[2].startswith("Výsledky hry se nepodařilo uložit do historie."))
 
 
 def ukázání(e):
@@ -682,13 +700,15 @@ def hraj(program, adresář):
             raise Selhání(f"{len(okna)} X windows named Dvojkar")
         h.x_okno = okna[0]
         h.zkontroluj_strom()
+        start = len(h.čtečka.události)
         h.vstup.zaostři(h.x_okno)
-
-        def plocha_zaostřena():
-            h.p["plocha"].clear_cache()
-            return h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED)
-
-        h.čtečka.čekej(plocha_zaostřena, "the board focused")
+        # The board's focus is told as its cursor cell's, and the board
+        # itself never reads as focused.
+        h.čtečka.čekej(lambda: ("fokus", text_buňky(0, 0, None))
+                       in věci(h.čtečka.události[start:]), "the start cell focused")
+        h.p["plocha"].clear_cache()
+        if h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED):
+            h.chyby.append("the board itself reads as focused")
 
         # Three players: Tab to the selector, then Right, which gives the
         # board the focus back; twice.
@@ -702,15 +722,20 @@ def hraj(program, adresář):
                     for e in h.čtečka.události[start:]), f"{role} focused by Tab")
             start = len(h.čtečka.události)
             h.vstup.klávesa("Right")
-            h.čtečka.čekej(lambda: any(
-                e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "canvas"
-                for e in h.čtečka.události[start:]), "the board focused after the selector")
+            # The new number told, then the focus back on the cursor cell.
+            čekané = [("hlášení", f"{hodnota} hráči."), ("fokus", text_buňky(0, 0, None))]
+            h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
+                           "the board focused after the selector")
+            h.čtečka.pumpuj()
+            if věci(h.čtečka.události[start:]) != čekané:
+                h.chyby.append(f"the selector's step told {věci(h.čtečka.události[start:])}")
+            if any(e[0] == "object:value-changed" for e in h.čtečka.události[start:]):
+                h.chyby.append("the selector's bare value was told")
             h.okno.clear_cache()
             if h.p["počet"].name != str(hodnota):
                 h.chyby.append(f"the players count reads {h.p['počet'].name!r}")
-            if any(e[0] == "object:state-changed:showing" and e[1] == "notification"
-                   for e in h.čtečka.události[start:]):
-                h.chyby.append("the players selector announced something")
+            if h.p["volič"].name != f"Počet hráčů: {hodnota} hráči":
+                h.chyby.append(f"the selector reads {h.p['volič'].name!r}")
         stavy = h.čtečka.pyatspi
         for i in range(10):
             ukázaný = h.p[i].getState().contains(stavy.STATE_SHOWING)
@@ -780,31 +805,31 @@ def hraj(program, adresář):
                        "the warning closed")
         h.čtečka.pumpuj()
         start = len(h.čtečka.události)
-        # Ok by a click (120 + 36, 168 + 12 in the dialog). With a screen
-        # reader listening, Qt 6.4's accessibility bridge holds every key
-        # event until the registry has seen it, and never frees one whose
-        # widget is gone by then: the release of an Enter that closes the
-        # dialog, which is deleted at once, would be reported as a leak by the
-        # sanitizer build. Enter on Ok is tested without the bridge.
+        # Enter on Ok. Qt's accessibility bridge hands each key event back
+        # once the registry has seen it: the closed evaluation is kept, so
+        # the release of that Enter is not lost (the sanitizer build would
+        # report it as a leak at exit).
         x_dialog = h.vstup.okna("Vyhodnocení")
         if len(x_dialog) != 1:
             raise Selhání(f"{len(x_dialog)} X windows of the evaluation after the warning")
-        h.vstup.klik(x_dialog[0], 120 + 36, 168 + 12)
-
-        def rozdáno():
-            return any(e[0] == "object:state-changed:showing" and e[3] == 1
-                       and e[1] == "notification" for e in h.čtečka.události[start:])
-
-        h.čtečka.čekej(rozdáno, "the announcement of the new deal")
-        hlášení = [e[2] for e in h.čtečka.události[start:]
-                   if e[0] == "object:state-changed:showing" and e[3] == 1]
-        # The cursor cell always reads differently: the last card turned was
-        # face up, and the deal puts the cursor on a face-down one.
-        if hlášení != [f"{text_buňky(0, 0, None)}. {ROZDÁNÍ}"]:
-            h.chyby.append(f"after the evaluation: announced {hlášení}")
+        h.vstup.zaostři(x_dialog[0])
+        h.vstup.klávesa("Return")
+        h.čtečka.čekej(lambda: věci(h.čtečka.události[start:]),
+                       "the announcement of the new deal")
+        # No window manager gives the focus back: it is given here, and the
+        # start cell is told once, as its focus.
+        h.čtečka.čekej(lambda: not h.vstup.okna("Vyhodnocení"), "the evaluation closed")
+        h.vstup.zaostři(h.x_okno)
+        h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
+                       "the start cell after the evaluation")
+        h.čtečka.pumpuj()
+        čekané = [("hlášení", ROZDÁNÍ), ("fokus", text_buňky(0, 0, None))]
+        if věci(h.čtečka.události[start:]) != čekané:
+            h.chyby.append(f"after the evaluation: told {věci(h.čtečka.události[start:])}, "
+                           f"expected {čekané}")
         h.model = Model()
         h.model.volič = True
-        h.čtečka.čekej(lambda: h.najdi_okno() and h.p["plocha"].name
+        h.čtečka.čekej(lambda: h.najdi_okno() and h.p["plocha"].getChildAtIndex(0).name
                        == "Řádek 1, sloupec 1: rubem nahoru", "the new deal on the board")
         h.zkontroluj_všechny_texty("the new deal")
         h.okno.clear_cache()
@@ -816,17 +841,16 @@ def hraj(program, adresář):
         zbytek = h.čtečka.události[start:]
         h.po_kroku(zbytek, "after the evaluation")
 
-        # Konec by a click, not Esc, for the same reason: the release of a key
-        # that quits is still held when the program ends. Esc is the smoke
-        # test's.
-        h.vstup.klik(h.x_okno, 96 + 48, 144 + 12)
+        # The close box, as a window manager sends it: the game ends with 0
+        # (and, in the sanitizer build, nothing left behind).
+        h.vstup.zavři(h.x_okno)
         try:
             kód = sezení.hra.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            raise Selhání("dvojkar still running 30 s after Konec")
+            raise Selhání("dvojkar still running 30 s after its close box") from None
         výstup = sezení.výstup()
         if kód != 0:
-            raise Selhání(f"dvojkar exited with {kód} after Konec:\n{výstup}")
+            raise Selhání(f"dvojkar exited with {kód} after its close box:\n{výstup}")
         if h.chyby:
             raise Selhání(f"{len(h.chyby)} problems:\n  " + "\n  ".join(h.chyby[:40]))
         print(f"ok: {len(h.čtečka.události)} AT-SPI events received, none telling a "
@@ -846,7 +870,7 @@ def řádek_výsledku(začátek, body, pokusy):
     return f"{začátek}  body: {body:>2} / pokusy: {pokusy:>3} = úspěšnost:{úspěšnost:>5} %"
 
 
-def zkontroluj_vyhodnocení(h, dialog, varování):
+def zkontroluj_vyhodnocení(h, dialog, upozornění):
     m = h.model
     řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
     řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
@@ -860,9 +884,27 @@ def zkontroluj_vyhodnocení(h, dialog, varování):
     položky = [d.name for d in h.čtečka.děti(seznam)]
     if seznam.name != "Výsledky hry" or položky != řádky:
         h.chyby.append(f"the list {seznam.name!r} holds {položky}, expected {řádky}")
-    if seznam.description != "\n".join(řádky):
+    body = max(m.body)
+    vítězové = [str(i + 1) for i in range(HRÁČŮ) if m.body[i] == body]
+    vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
+             f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
+             f"každý {počet_bodů(body)}.")
+    # The warning follows the results in the description when the write
+    # failed before the window was up; else it is announced after them.
+    popis = seznam.description.split("\n")
+    if popis[:len(řádky) + 1] != [vítěz] + řádky or (
+            len(popis) > len(řádky) + 1 and popis[len(řádky) + 1:len(řádky) + 2]
+            != ["Výsledky hry se nepodařilo uložit do historie."]):
         h.chyby.append(f"the list's description is {seznam.description!r}")
-    texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(varování)
+    if len(popis) == len(řádky) + 1:
+        h.čtečka.čekej(lambda: any(varování(e) for e in h.čtečka.události),
+                       "the warning announced")
+    h.čtečka.pumpuj()
+    ohlášená = [e for e in h.čtečka.události if varování(e)]
+    if len(ohlášená) != (0 if len(popis) > len(řádky) + 1 else 1):
+        h.chyby.append(f"the warning announced {len(ohlášená)} times, the description "
+                       f"{seznam.description!r}")
+    texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(upozornění)
              for t in (jméno, popis) if t]
     if not any("histori" in t for t in texty):
         h.chyby.append(f"the warning says {texty}")

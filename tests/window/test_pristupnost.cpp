@@ -1,6 +1,7 @@
 // The board and the labels as a screen reader finds them through Qt's
-// accessibility: the cursor cell in Czech, kept up to date as the cursor moves
-// and cards turn, never giving away a face-down card.
+// accessibility: a table of 72 cells read in Czech, the cursor cell focused,
+// kept up to date as the cursor moves and cards turn, never giving away a
+// face-down card; the announcements in the order things happen.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -33,11 +34,18 @@ struct PřístupnéOkno : ::testing::Test {
     void SetUp() override {
         okno.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        okno.activateWindow();
+        okno.plocha->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return okno.plocha->hasFocus(); }));
     }
 
     QAccessibleInterface* rozhraní(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
     std::string jméno(QObject* o) { return utf8(rozhraní(o)->text(QAccessible::Name)); }
-    std::string plocha() { return jméno(okno.plocha); }
+    // The name of the focused cell, as a screen reader reads it.
+    std::string plocha() {
+        QAccessibleInterface* buňka = rozhraní(okno.plocha)->focusChild();
+        return buňka ? utf8(buňka->text(QAccessible::Name)) : std::string("(no focused cell)");
+    }
     void klávesa(Qt::Key k) { QTest::keyClick(okno.plocha, k); }
     // Moves the cursor with the arrows, as a player would, from (0, 0).
     void naBuňku(int a, int b) {
@@ -57,14 +65,59 @@ std::string karta(int a, int b, char z) {
 
 } // namespace
 
-TEST_F(PřístupnéOkno, PlochaMáVlastníRozhraníSeJménemBuňkyPodKurzorem) {
+TEST_F(PřístupnéOkno, PlochaJeTabulkouSedmdesátiDvouBuněk) {
     QAccessibleInterface* i = rozhraní(okno.plocha);
     ASSERT_NE(i, nullptr);
-    EXPECT_NE(dynamic_cast<PřístupnáPlocha*>(i), nullptr);
-    EXPECT_EQ(i->role(), QAccessible::Canvas);
-    EXPECT_EQ(plocha(), rubem(1, 1));
-    EXPECT_EQ(utf8(i->text(QAccessible::Description)), "Hrací plocha, 6 řádků po 12 kartách");
+    ASSERT_NE(dynamic_cast<PřístupnáPlocha*>(i), nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Table);
+    EXPECT_EQ(utf8(i->text(QAccessible::Name)), "Hrací plocha");
+    EXPECT_EQ(utf8(i->text(QAccessible::Description)), "6 řádků po 12 kartách");
     EXPECT_TRUE(i->state().focusable);
+    EXPECT_FALSE(i->state().focused) << "the focus is the cursor cell's";
+    // No table interface: Orca 43 would read a whole row on every move up or
+    // down and introduce the table each time the focus comes back.
+    EXPECT_EQ(i->tableInterface(), nullptr);
+    ASSERT_EQ(i->childCount(), 72);
+    for (int k = 0; k < 72; ++k) {
+        const int a = k / 12, b = k % 12;
+        QAccessibleInterface* c = i->child(k);
+        ASSERT_NE(c, nullptr) << k;
+        EXPECT_EQ(c, i->child(k)) << "the same cell each time";
+        EXPECT_EQ(c->role(), QAccessible::Cell);
+        EXPECT_EQ(c->parent(), i);
+        EXPECT_EQ(i->indexOfChild(c), k);
+        EXPECT_EQ(utf8(c->text(QAccessible::Name)), rubem(a + 1, b + 1));
+        EXPECT_EQ(c->childCount(), 0);
+        EXPECT_TRUE(c->state().focusable);
+        EXPECT_EQ(c->state().focused, k == 0) << k;
+        // On screen where the cell is drawn, 14 by 20 pixels.
+        const QRect r = c->rect();
+        EXPECT_EQ(r.topLeft(), okno.plocha->mapToGlobal(QPoint(b * 14, a * 20))) << k;
+        EXPECT_EQ(r.size(), QSize(14, 20));
+        EXPECT_EQ(i->childAt(r.center().x(), r.center().y()), c) << k;
+    }
+    EXPECT_EQ(i->child(72), nullptr);
+    EXPECT_EQ(i->child(-1), nullptr);
+    EXPECT_EQ(i->focusChild(), i->child(0));
+    // Without the focus no cell is focused.
+    okno.NováHra->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return okno.NováHra->hasFocus(); }));
+    EXPECT_EQ(i->focusChild(), nullptr);
+    EXPECT_FALSE(i->child(0)->state().focused);
+}
+
+TEST(PřístupnáBuňka, BezPlochyNeplatí) {
+    QAccessibleInterface* c = nullptr;
+    {
+        Okno okno{[] { return 0.0; }};
+        c = QAccessible::queryAccessibleInterface(okno.plocha)->child(5);
+        ASSERT_TRUE(c->isValid());
+    }
+    // The cell outlives its board in Qt's cache: it says so, and nothing else.
+    EXPECT_FALSE(c->isValid());
+    EXPECT_TRUE(c->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(c->parent(), nullptr);
+    EXPECT_TRUE(c->rect().isEmpty());
 }
 
 TEST_F(PřístupnéOkno, TextSledujeKurzor) {
@@ -159,111 +212,116 @@ TEST_F(PřístupnéOkno, TextBuňkyBereJenToCoJeVidět) {
 }
 
 // Stands in for a listening screen reader while it lives: the offscreen
-// platform has no bridge to switch on and would drop every notice.
+// platform has no bridge to switch on and would drop every notice. It keeps
+// what a screen reader would speak, in order: a cell getting the focus as
+// "fokus: " and the cell's text, an announcement as its text.
 struct Odposlech {
     static inline bool poslouchá = true;
-    static inline QObject* sledovaný = nullptr;
-    static inline std::vector<QAccessible::Event> oznámení;
+    static inline Okno* okno = nullptr;
+    static inline std::vector<std::string> řečeno;
+    static inline int změnBuněk = 0;
 
-    // The announcer, and its text each time it was shown.
-    static inline QObject* hlasatel = nullptr;
-    static inline std::vector<std::string> věty;
-
-    explicit Odposlech(QObject* o, QObject* oznamovatel = nullptr) {
-        sledovaný = o;
-        hlasatel = oznamovatel;
+    explicit Odposlech(Okno& o) {
+        okno = &o;
         poslouchá = true;
-        oznámení.clear();
-        věty.clear();
+        řečeno.clear();
+        změnBuněk = 0;
         čtečkaPoslouchá = [] { return poslouchá; };
         pošliOznámení = [](QAccessibleEvent* e) {
-            if (e->object() == sledovaný) oznámení.push_back(e->type());
-            if (e->object() == hlasatel) {
+            if (e->object() == okno->plocha && e->child() >= 0) {
+                QAccessibleInterface* buňka = e->accessibleInterface();
+                if (e->type() == QAccessible::Focus)
+                    řečeno.push_back("fokus: " + utf8(buňka->text(QAccessible::Name)));
+                else if (e->type() == QAccessible::NameChanged)
+                    ++změnBuněk;
+            }
+            if (e->object() == okno->Oznámení->Hlášení) {
                 EXPECT_EQ(e->type(), QAccessible::ObjectShow);
-                věty.push_back(utf8(e->accessibleInterface()->text(QAccessible::Name)));
+                řečeno.push_back(utf8(e->accessibleInterface()->text(QAccessible::Name)));
             }
         };
     }
     ~Odposlech() {
         čtečkaPoslouchá = dotaz;
         pošliOznámení = cesta;
-        sledovaný = nullptr;
-        hlasatel = nullptr;
+        okno = nullptr;
     }
-    // Name changes told since the last call.
-    int změnJména() {
-        int n = 0;
-        for (QAccessible::Event e : oznámení) n += e == QAccessible::NameChanged;
-        oznámení.clear();
-        return n;
-    }
-    // The announcements since the last call.
-    std::vector<std::string> ohlášení() { return std::exchange(věty, {}); }
+    // What was spoken since the last call.
+    std::vector<std::string> slyšet() { return std::exchange(řečeno, {}); }
+    int změn() { return std::exchange(změnBuněk, 0); }
 
     bool (*const dotaz)() = čtečkaPoslouchá;
     void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
 };
 
-TEST_F(PřístupnéOkno, ZměnuOhlásíJenPoslouchajícíČtečce) {
-    Odposlech čtečka(okno.plocha);
+using Věty = std::vector<std::string>;
+
+TEST_F(PřístupnéOkno, BuňkyOhlásíJenPoslouchajícíČtečce) {
+    Odposlech čtečka(okno);
     struct Případ {
         Qt::Key klávesa;
-        int změn;
+        int změn; // cells that read differently afterwards
         const char* proč;
     };
     const Případ případy[] = {
-        {Qt::Key_Right, 1, "the cursor moved"},
-        {Qt::Key_Shift, 0, "nothing changed"},
-        {Qt::Key_Return, 1, "the card turned"},
-        {Qt::Key_Return, 0, "a face-up card only beeps"},
-        {Qt::Key_Down, 1, "the cursor moved"},
-        {Qt::Key_PageUp, 1, "back to the face-up card"},
-        {Qt::Key_N, 1, "a new deal shows its back"},
+        {Qt::Key_Right, 0, "the cursor moved"}, {Qt::Key_Shift, 0, "nothing changed"},
+        {Qt::Key_Return, 1, "the card turned"}, {Qt::Key_Return, 0, "a face-up card only beeps"},
+        {Qt::Key_Down, 0, "the cursor moved"},  {Qt::Key_Return, 1, "a second card: a mismatch"},
+        {Qt::Key_Left, 2, "both go back"},      {Qt::Key_N, 0, "a new deal, all face down already"},
     };
     for (const Případ& p : případy) {
         klávesa(p.klávesa);
-        EXPECT_EQ(čtečka.změnJména(), p.změn) << p.proč;
+        EXPECT_EQ(čtečka.změn(), p.změn) << p.proč;
     }
-
-    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(3 * 14 + 5, 2 * 20 + 5));
-    EXPECT_EQ(čtečka.změnJména(), 1) << "a click turned a card";
-    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(170, 5));
-    EXPECT_EQ(čtečka.změnJména(), 0) << "a click beside the cells";
-
+    EXPECT_FALSE(čtečka.slyšet().empty());
     Odposlech::poslouchá = false;
     klávesa(Qt::Key_Right);
-    EXPECT_EQ(čtečka.změnJména(), 0) << "no screen reader, no notice";
+    klávesa(Qt::Key_Return);
+    EXPECT_EQ(čtečka.změn(), 0) << "no screen reader, no notice";
+    EXPECT_TRUE(čtečka.slyšet().empty());
 }
 
-TEST_F(PřístupnéOkno, PopiskyČteJakJsou) {
-    // A score reads as its text; the description says whose it is, and the
-    // current player's says so.
+TEST_F(PřístupnéOkno, PopiskyMajíJménaSHráčem) {
+    // A score is named with its player and whether that player is to move;
+    // its text stays the number a sighted player sees.
     for (int i = 0; i < MAX_HRÁČŮ; ++i) {
-        EXPECT_EQ(jméno(okno.PočetBodů[i]), "0");
-        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
-                  "Body hráče " + std::to_string(i + 1) + (i == 0 ? ", na tahu" : ""));
+        EXPECT_EQ(jméno(okno.PočetBodů[i]),
+                  "Hráč " + std::to_string(i + 1) + ": 0 bodů" + (i == 0 ? ", na tahu" : ""));
+        EXPECT_EQ(okno.PočetBodů[i]->text(), QStringLiteral("0"));
     }
     EXPECT_EQ(jméno(okno.PočetHráčů), "1");
     EXPECT_EQ(utf8(rozhraní(okno.PočetHráčů)->text(QAccessible::Description)), "Počet hráčů");
-    EXPECT_EQ(jméno(okno.PočetHráčůScroll), "Počet hráčů");
-    EXPECT_EQ(utf8(rozhraní(okno.PočetHráčůScroll)->text(QAccessible::Value)), "1");
+    // The selector reads as the number of players; its value is the number.
+    QAccessibleInterface* volič = rozhraní(okno.PočetHráčůScroll);
+    EXPECT_EQ(volič->role(), QAccessible::ScrollBar);
+    EXPECT_EQ(jméno(okno.PočetHráčůScroll), "Počet hráčů: 1 hráč");
+    ASSERT_NE(volič->valueInterface(), nullptr);
+    EXPECT_EQ(volič->valueInterface()->currentValue().toInt(), 1);
+    EXPECT_EQ(volič->valueInterface()->maximumValue().toInt(), 10);
+    for (auto [n, text] : {std::pair{3, "Počet hráčů: 3 hráči"},
+                           {5, "Počet hráčů: 5 hráčů"},
+                           {2, "Počet hráčů: 2 hráči"}}) {
+        okno.PočetHráčůScroll->setValue(n);
+        EXPECT_EQ(jméno(okno.PočetHráčůScroll), text);
+    }
     EXPECT_EQ(jméno(okno.Message), "");
 
-    // A found pair: the score and the message read their new text.
+    // A found pair: the score's name follows, and the message reads its text.
     naBuňku(0, 1);
     klávesa(Qt::Key_Return);
     klávesa(Qt::Key_Right);
     klávesa(Qt::Key_Return);
-    EXPECT_EQ(jméno(okno.PočetBodů[0]), "1");
+    EXPECT_EQ(jméno(okno.PočetBodů[0]), "Hráč 1: 1 bod, na tahu");
     EXPECT_EQ(jméno(okno.Message), "OK!");
-    EXPECT_EQ(utf8(rozhraní(okno.Message)->text(QAccessible::Description)), "Zpráva");
-
-    // A mismatch reads as the two symbols, which are face up at that moment.
+    // A mismatch, then the turn passes: the names say who is to move.
     klávesa(Qt::Key_Right);
     klávesa(Qt::Key_Return); // 1
     klávesa(Qt::Key_Down);
     klávesa(Qt::Key_Return); // 7
     EXPECT_EQ(jméno(okno.Message), "1<>7");
+    klávesa(Qt::Key_Down);
+    EXPECT_EQ(jméno(okno.PočetBodů[0]), "Hráč 1: 1 bod");
+    EXPECT_EQ(jméno(okno.PočetBodů[1]), "Hráč 2: 0 bodů, na tahu");
 }
 
 TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
@@ -271,6 +329,17 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
         QString věta;
         const char* text;
     };
+    Modul m;
+    m.počet_hráčů = 3;
+    m.hráč = 1;
+    m.body[0] = 1;
+    m.body[1] = 4;
+    m.body[2] = 30;
+    m.nalezeno = 35;
+    Modul sám;
+    sám.nalezeno = 3;
+    Modul dva = sám;
+    dva.nalezeno = 34;
     const Případ případy[] = {
         {početBodů(0), "0 bodů"},
         {početBodů(1), "1 bod"},
@@ -278,111 +347,145 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
         {početBodů(4), "4 body"},
         {početBodů(5), "5 bodů"},
         {početBodů(36), "36 bodů"},
+        {početHráčů(1), "1 hráč"},
+        {početHráčů(2), "2 hráči"},
+        {početHráčů(4), "4 hráči"},
+        {početHráčů(5), "5 hráčů"},
+        {početHráčů(10), "10 hráčů"},
         {větaShody('K', 2, 5), "Shoda, K a K. Hráč 2 má 5 bodů."},
         {větaShody('0', 10, 1), "Shoda, 0 a 0. Hráč 10 má 1 bod."},
         {větaNeshody('K', '7'), "Neshoda: K a 7."},
+        {větaObrácení(), "Obě karty zase rubem nahoru."},
         {větaTahu(3, 2), "Na tahu hráč 3, má 2 body."},
         {větaPípnutí('Z'), "Karta Z je už otočená."},
-        {popisBodů(0, true), "Body hráče 1, na tahu"},
-        {popisBodů(9, false), "Body hráče 10"},
+        {větaPočtuHráčů(3), "3 hráči."},
+        {větaStavu(m),
+         "Na tahu hráč 2. Hráč 1: 1 bod, hráč 2: 4 body, hráč 3: 30 bodů. Zbývá 1 dvojice."},
+        {větaStavu(sám), "Na tahu hráč 1. Hráč 1: 0 bodů. Zbývá 33 dvojic."},
+        {větaStavu(dva), "Na tahu hráč 1. Hráč 1: 0 bodů. Zbývají 2 dvojice."},
+        {jménoBodů(0, 5, true), "Hráč 1: 5 bodů, na tahu"},
+        {jménoBodů(9, 1, false), "Hráč 10: 1 bod"},
+        {jménoVoliče(1), "Počet hráčů: 1 hráč"},
     };
     for (const Případ& p : případy) EXPECT_EQ(utf8(p.věta), p.text);
 }
 
-TEST_F(PřístupnéOkno, OznamovatelJeOznámeníBezMístaNaObrazovce) {
-    QAccessibleInterface* i = rozhraní(okno.Oznámení);
-    ASSERT_NE(i, nullptr);
+TEST_F(PřístupnéOkno, OznamovatelJeOznámenímVeStavovémŘádku) {
+    // Orca speaks a notification inside a status bar without calling it one.
+    QAccessibleInterface* řádek = rozhraní(okno.Oznámení);
+    ASSERT_NE(řádek, nullptr);
+    EXPECT_EQ(řádek->role(), QAccessible::StatusBar);
+    EXPECT_EQ(řádek->parent()->object(), &okno);
+    ASSERT_EQ(řádek->childCount(), 1);
+    QAccessibleInterface* i = řádek->child(0);
+    EXPECT_EQ(i->object(), okno.Oznámení->Hlášení);
     EXPECT_EQ(i->role(), QAccessible::Notification);
-    EXPECT_EQ(jméno(okno.Oznámení), "") << "nothing announced yet";
-    EXPECT_EQ(i->parent()->object(), &okno);
-    EXPECT_TRUE(okno.Oznámení->isVisible());
-    EXPECT_TRUE(okno.Oznámení->geometry().isEmpty());
-    EXPECT_EQ(okno.Oznámení->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(jméno(okno.Oznámení->Hlášení), "") << "nothing announced yet";
+    for (QWidget* w : {static_cast<QWidget*>(okno.Oznámení), okno.Oznámení->Hlášení,
+                       static_cast<QWidget*>(okno.Oznámení->Text)}) {
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->geometry().isEmpty());
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+    }
     // A screen reader speaks a notification by the labels inside it.
     ASSERT_EQ(i->childCount(), 1);
     EXPECT_EQ(i->child(0)->role(), QAccessible::StaticText);
     EXPECT_EQ(i->child(0)->object(), okno.Oznámení->Text);
-    EXPECT_TRUE(okno.Oznámení->Text->geometry().isEmpty());
     EXPECT_TRUE(okno.Oznámení->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 // A game of three players with the deal Z 0 0 1 1 ... in the top row: every
-// input is announced once, as the cursor cell if it reads differently and what
-// the move brought, in that order; an input that changes nothing says nothing.
-TEST_F(PřístupnéOkno, OhlásíKaždýVýsledekTahuJednou) {
-    Odposlech čtečka(okno.plocha, okno.Oznámení);
-    okno.PočetHráčůScroll->setValue(3);
-    EXPECT_TRUE(čtečka.ohlášení().empty()) << "the players selector is no news";
+// input is told once, in the order things happen: the cards going back and
+// the turn passing, then the cell (as the focus moving to it, or with the
+// card turned under the cursor), then what the move brought; an input that
+// changes nothing says nothing.
+TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
+    Odposlech čtečka(okno);
+    okno.PočetHráčůScroll->setFocus();
+    QTest::keyClick(okno.PočetHráčůScroll, Qt::Key_Right);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"2 hráči."})) << "the selector's step; the focus is back";
+    ASSERT_TRUE(okno.plocha->hasFocus());
+    okno.PočetHráčůScroll->setValue(3); // as the mouse does
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"3 hráči."}));
+    okno.plocha->setFocus();
+    // The platform's bridge tells the board's focus as the cursor cell's.
+    okno.plocha->zaostřenáBuňka = 0;
 
-    using Věty = std::vector<std::string>;
     const std::string rozdání = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.";
+    const std::string zpět = "Obě karty zase rubem nahoru.";
+    auto f = [](const std::string& buňka) { return "fokus: " + buňka; };
     struct Případ {
         Qt::Key klávesa;
-        std::string buňka; // the cell told, empty when it reads as before
-        std::string věty;  // what the move brought
+        Věty čekané;
         const char* proč;
     };
     const Případ případy[] = {
-        {Qt::Key_Return, karta(1, 1, 'Z'), "Počet hráčů zůstane až do nové hry stejný.",
-         "first card: Z"},
-        {Qt::Key_Right, rubem(1, 2), "", "a move"},
-        {Qt::Key_Return, karta(1, 2, '0'), "Neshoda: Z a 0.", "second card: 0"},
-        {Qt::Key_Right, rubem(1, 3), "Na tahu hráč 2, má 0 bodů.", "the mismatch settles"},
-        {Qt::Key_Return, karta(1, 3, '0'), "", "first card: 0 at (1, 3)"},
-        {Qt::Key_Left, rubem(1, 2), "", "a move"},
-        {Qt::Key_Return, karta(1, 2, '0'), "Shoda, 0 a 0. Hráč 2 má 1 bod.",
+        {Qt::Key_Return,
+         {karta(1, 1, 'Z') + ". Počet hráčů zůstane až do nové hry stejný."},
+         "first card: Z, in place"},
+        {Qt::Key_Right, {f(rubem(1, 2))}, "a move"},
+        {Qt::Key_Return, {karta(1, 2, '0') + ". Neshoda: Z a 0."}, "second card: 0"},
+        {Qt::Key_Right,
+         {zpět + " Na tahu hráč 2, má 0 bodů.", f(rubem(1, 3))},
+         "the mismatch settles, then the move"},
+        {Qt::Key_Return, {karta(1, 3, '0') + "."}, "first card: 0 at (1, 3)"},
+        {Qt::Key_Left, {f(rubem(1, 2))}, "a move"},
+        {Qt::Key_Return,
+         {karta(1, 2, '0') + ". Shoda, 0 a 0. Hráč 2 má 1 bod."},
          "second card: 0 at (1, 2)"},
-        {Qt::Key_Return, "", "Karta 0 je už otočená.", "a face-up card beeps"},
-        {Qt::Key_Return, "", "Karta 0 je už otočená.", "and beeps again"},
-        {Qt::Key_Shift, "", "", "nothing changes"},
-        {Qt::Key_PageUp, "", "", "nothing changes: the cursor is in the top row"},
-        {Qt::Key_Right, karta(1, 3, '0'), "", "a move"},
-        {Qt::Key_Right, rubem(1, 4), "", "a move"},
-        {Qt::Key_Return, karta(1, 4, '1'), "", "first card: 1 at (1, 4)"},
-        {Qt::Key_Right, rubem(1, 5), "", "a move"},
-        {Qt::Key_Return, karta(1, 5, '1'), "Shoda, 1 a 1. Hráč 2 má 2 body.",
-         "second card: 1 at (1, 5)"},
-        {Qt::Key_Home, rubem(1, 1), "", "settles the message, a move"},
-        {Qt::Key_Return, karta(1, 1, 'Z'), "", "first card: Z"},
-        {Qt::Key_Left, rubem(1, 12), "", "a move"},
-        {Qt::Key_Return, karta(1, 12, '5'), "Neshoda: Z a 5.", "second card: 5 at (1, 12)"},
-        {Qt::Key_N, rubem(1, 1), rozdání, "a new deal, the mismatch wiped out with the rest"},
-        {Qt::Key_N, "", rozdání, "and another"},
+        {Qt::Key_Return, {"Karta 0 je už otočená."}, "a face-up card beeps"},
+        {Qt::Key_Shift, {}, "nothing changes"},
+        {Qt::Key_S,
+         {"Na tahu hráč 2. Hráč 1: 0 bodů, hráč 2: 1 bod, hráč 3: 0 bodů. "
+          "Zbývá 35 dvojic."},
+         "the state key"},
+        {Qt::Key_PageUp, {}, "nothing changes: the cursor is in the top row"},
+        {Qt::Key_Right, {f(karta(1, 3, '0'))}, "a move"},
+        {Qt::Key_Right, {f(rubem(1, 4))}, "a move"},
+        {Qt::Key_Return, {karta(1, 4, '1') + "."}, "first card: 1"},
+        {Qt::Key_Down, {f(rubem(2, 4))}, "a move"},
+        {Qt::Key_Return, {karta(2, 4, '7') + ". Neshoda: 1 a 7."}, "a mismatch: 1 and 7"},
+        // Enter on the very cell that goes back: back, the turn, and the
+        // same card again, now player 3's first.
+        {Qt::Key_Return,
+         {zpět + " Na tahu hráč 3, má 0 bodů. " + karta(2, 4, '7') + "."},
+         "settle, then the card turned again"},
+        {Qt::Key_Up, {f(rubem(1, 4))}, "a move"},
+        {Qt::Key_Return, {karta(1, 4, '1') + ". Neshoda: 7 a 1."}, "a mismatch: 7 and 1"},
+        {Qt::Key_S,
+         {"Na tahu hráč 3. Hráč 1: 0 bodů, hráč 2: 1 bod, hráč 3: 0 bodů. "
+          "Zbývá 35 dvojic."},
+         "the state key settles nothing"},
+        {Qt::Key_N, {rozdání, f(rubem(1, 1))}, "a new deal: the mismatch wiped out with it"},
+        {Qt::Key_N, {rozdání}, "and another, the cursor already there"},
     };
     for (const Případ& p : případy) {
-        std::string text = p.buňka.empty() ? p.věty : p.buňka + ".";
-        if (!p.buňka.empty() && !p.věty.empty()) text += " " + p.věty;
         klávesa(p.klávesa);
-        EXPECT_EQ(čtečka.ohlášení(), text.empty() ? Věty{} : Věty{text}) << p.proč;
-        EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
+        EXPECT_EQ(čtečka.slyšet(), p.čekané) << p.proč;
     }
     // A new deal gives the turn to player 1.
     EXPECT_EQ(okno.hra.m.hráč, 0);
 
-    // Whose turn it is can be read at any moment from the score labels.
-    klávesa(Qt::Key_Return);
+    // A click after a mismatch: back, the turn, the cell clicked (with its
+    // card), then what it brought.
+    klávesa(Qt::Key_Return); // Z
     klávesa(Qt::Key_Right);
-    klávesa(Qt::Key_Return); // Z and 0 again
-    klávesa(Qt::Key_Down);   // settles: player 2
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
-                  popisBodů(i, i == 1).toStdString());
-    (void)čtečka.ohlášení();
+    klávesa(Qt::Key_Return); // 0: a mismatch
+    (void)čtečka.slyšet();
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(3 * 14 + 5, 0 * 20 + 5));
+    EXPECT_EQ(čtečka.slyšet(), (Věty{zpět + " Na tahu hráč 2, má 0 bodů.", f(karta(1, 4, '1'))}));
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(4 * 14 + 5, 0 * 20 + 5));
+    EXPECT_EQ(čtečka.slyšet(), (Věty{f(karta(1, 5, '1')), "Shoda, 1 a 1. Hráč 2 má 1 bod."}));
 
     // The button deals as N does.
     okno.NováHra->click();
-    EXPECT_EQ(čtečka.ohlášení(), Věty{rubem(1, 1) + ". " + rozdání});
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(utf8(rozhraní(okno.PočetBodů[i])->text(QAccessible::Description)),
-                  popisBodů(i, i == 0).toStdString());
+    EXPECT_EQ(čtečka.slyšet(), (Věty{rozdání, f(rubem(1, 1))}));
 
     // With no screen reader the text still follows, but nothing is sent.
     Odposlech::poslouchá = false;
     klávesa(Qt::Key_Return);
-    EXPECT_TRUE(čtečka.ohlášení().empty());
-    EXPECT_EQ(jméno(okno.Oznámení), "Počet hráčů zůstane až do nové hry stejný.");
-    EXPECT_EQ(utf8(okno.Oznámení->Text->text()), jméno(okno.Oznámení));
-    // The board keeps its own description throughout.
-    EXPECT_EQ(utf8(rozhraní(okno.plocha)->text(QAccessible::Description)),
-              "Hrací plocha, 6 řádků po 12 kartách");
+    EXPECT_TRUE(čtečka.slyšet().empty());
+    EXPECT_EQ(utf8(okno.Oznámení->věta()),
+              karta(1, 1, 'Z') + ". Počet hráčů zůstane až do nové hry stejný.");
+    EXPECT_EQ(okno.Oznámení->Text->text(), okno.Oznámení->věta());
 }
