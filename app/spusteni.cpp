@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <vector>
 #include <xcb/xcb.h>
+#endif
 
 #if defined(DVOJKAR_LSAN)
 #include <sanitizer/lsan_interface.h>
@@ -44,6 +46,15 @@ void vypiš(const Zpráva& z) {
     qt_message_output(z.druh, kde, z.text);
 }
 
+#ifdef _WIN32
+// Windows always has its desktop: any fatal start-up error is Qt's to tell.
+bool xOdpovídá() {
+    return true;
+}
+bool waylandOdpovídá() {
+    return true;
+}
+#else
 // Whether an X server answers on DISPLAY.
 bool xOdpovídá() {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
@@ -74,6 +85,7 @@ bool waylandOdpovídá() {
     close(s);
     return odpovídá;
 }
+#endif
 
 void přiStartu(QtMsgType druh, const QMessageLogContext& kde, const QString& text) {
     std::lock_guard z(zámekZpráv);

@@ -1,5 +1,6 @@
 #include "historie.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -12,7 +13,9 @@ namespace {
 
 QString jménoSouboru(const QString& soubor) {
     // Put together, not through arg(): the path may hold %1 or %2 of its own.
-    return QStringLiteral("„") + QFileInfo(soubor).absoluteFilePath() + QStringLiteral("“");
+    // With the platform's separators: backslashes on Windows.
+    return QStringLiteral("„") + QDir::toNativeSeparators(QFileInfo(soubor).absoluteFilePath()) +
+           QStringLiteral("“");
 }
 
 ZápisHistorie selhání(QString zpráva) {

@@ -24,7 +24,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#ifdef _WIN32
+#include <QDir>
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 #include "csv.h"
 #include "graf.h"
@@ -36,6 +41,28 @@ namespace dvojkar {
 
 namespace {
 
+#ifdef _WIN32
+// Size, times of change and identity of the file: a new otisk means a new
+// read. Opened for no access at all, so no one else's sharing is disturbed.
+QByteArray otiskSouboru(const QString& soubor) {
+    const HANDLE h = ::CreateFileW(QDir::toNativeSeparators(soubor).toStdWString().c_str(), 0,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return QByteArrayLiteral("-");
+    BY_HANDLE_FILE_INFORMATION i{};
+    const BOOL ok = ::GetFileInformationByHandle(h, &i);
+    ::CloseHandle(h);
+    if (!ok) return QByteArrayLiteral("-");
+    const auto číslo = [](DWORD horní, DWORD dolní) {
+        return QByteArray::number((qulonglong(horní) << 32) | dolní);
+    };
+    return číslo(i.nFileSizeHigh, i.nFileSizeLow) + ' ' + číslo(i.nFileIndexHigh, i.nFileIndexLow) +
+           ' ' + QByteArray::number(uint(i.dwVolumeSerialNumber)) + ' ' +
+           číslo(i.ftLastWriteTime.dwHighDateTime, i.ftLastWriteTime.dwLowDateTime) + ' ' +
+           číslo(i.ftCreationTime.dwHighDateTime, i.ftCreationTime.dwLowDateTime) + ' ' +
+           QByteArray::number(uint(i.dwFileAttributes));
+}
+#else
 // Size, time of change and identity of the file: a new otisk means a new read.
 QByteArray otiskSouboru(const QString& soubor) {
     struct stat st {};
@@ -49,6 +76,7 @@ QByteArray otiskSouboru(const QString& soubor) {
            QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ' ' +
            QByteArray::number(uint(st.st_mode));
 }
+#endif
 
 QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const char* pět) {
     const char* tvar = n == 1 ? jedna : (n >= 2 && n <= 4) ? dvěAžČtyři : pět;

@@ -1,0 +1,274 @@
+// Appending to the history file with Windows calls.
+#include "soubor.h"
+
+#include <QDir>
+
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace dvojkar::soubor {
+
+namespace {
+
+// Not in mingw's headers.
+constexpr int CHYBA_KVÓTY = 1295; // ERROR_DISK_QUOTA_EXCEEDED
+
+// Closes the handle when the block is done with, whichever way.
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h(h) {}
+    ~Handle() {
+        if (platný()) ::CloseHandle(h);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    HANDLE get() const { return h; }
+    void nahraď(HANDLE jiný) {
+        if (platný()) ::CloseHandle(h);
+        h = jiný;
+    }
+    bool platný() const { return h != INVALID_HANDLE_VALUE; }
+    // Closes now and tells whether that went well.
+    bool zavři() {
+        const BOOL ok = ::CloseHandle(h);
+        h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+
+private:
+    HANDLE h;
+};
+
+// Another copy of the game appending at the same moment takes the same lock,
+// so looking at the file's end, writing and taking a short write back are one
+// step for both. Windows' locks keep other handles from reading and writing
+// the bytes they cover, so the lock is on one byte far past any end the file
+// can reach: a program that does not know it is never stopped by it. The wait
+// is short and bounded, and without the lock the block is still written in
+// one call.
+class ZámekSouboru {
+public:
+    explicit ZámekSouboru(HANDLE h) : h(h) {
+        for (int pokus = 0; pokus < 250; ++pokus) {
+            OVERLAPPED kde = místo();
+            if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                             &kde)) {
+                zamčeno = true;
+                return;
+            }
+            if (::GetLastError() != ERROR_LOCK_VIOLATION) return;
+            ::Sleep(2);
+        }
+    }
+    ~ZámekSouboru() {
+        if (!zamčeno) return;
+        OVERLAPPED kde = místo();
+        ::UnlockFileEx(h, 0, 1, 0, &kde);
+    }
+    ZámekSouboru(const ZámekSouboru&) = delete;
+    ZámekSouboru& operator=(const ZámekSouboru&) = delete;
+
+private:
+    HANDLE h;
+    bool zamčeno = false;
+
+    static OVERLAPPED místo() {
+        OVERLAPPED kde{};
+        kde.Offset = 0xFFFFFFFE;
+        kde.OffsetHigh = 0x7FFFFFFF;
+        return kde;
+    }
+};
+
+// What goes before the block. A file that is not empty but cannot be read
+// has an end no one can look at: nothing goes before the block then, and the
+// caller is told the end went unchecked.
+QByteArray předBlokem(HANDLE h, bool čitelný, bool& neověřen) {
+    LARGE_INTEGER velikost{};
+    if (!::GetFileSizeEx(h, &velikost) || velikost.QuadPart == 0) return {};
+    neověřen = !čitelný;
+    if (!čitelný) return {};
+    char konec[2] = {};
+    const LONGLONG od = velikost.QuadPart >= 2 ? velikost.QuadPart - 2 : 0;
+    OVERLAPPED kde{};
+    kde.Offset = static_cast<DWORD>(od & 0xFFFFFFFF);
+    kde.OffsetHigh = static_cast<DWORD>(od >> 32);
+    DWORD n = 0;
+    if (!::ReadFile(h, konec, static_cast<DWORD>(velikost.QuadPart - od), &n, &kde) || n == 0) {
+        neověřen = true;
+        return {};
+    }
+    return doplněníŘádku(konec, static_cast<qsizetype>(n));
+}
+
+// Cuts off the last `zapsáno` bytes if the file still ends where the write
+// that put them there left the file pointer.
+bool odeber(HANDLE h, DWORD zapsáno) {
+    LARGE_INTEGER konec{}, velikost{};
+    if (!::SetFilePointerEx(h, LARGE_INTEGER{}, &konec, FILE_CURRENT)) return false;
+    if (konec.QuadPart < static_cast<LONGLONG>(zapsáno)) return false;
+    if (!::GetFileSizeEx(h, &velikost) || velikost.QuadPart != konec.QuadPart) return false;
+    LARGE_INTEGER začátek{};
+    začátek.QuadPart = konec.QuadPart - static_cast<LONGLONG>(zapsáno);
+    return ::SetFilePointerEx(h, začátek, nullptr, FILE_BEGIN) && ::SetEndOfFile(h);
+}
+
+HANDLE otevři(const std::wstring& cesta, DWORD přístup) {
+    // Shared for reading and writing, so that several copies of the game can
+    // append at once and the player can keep the file open in an editor.
+    return ::CreateFileW(cesta.c_str(), přístup, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+Připsání neotevřen(int chyba) {
+    Připsání p;
+    p.stav = Připsání::Stav::Neotevřen;
+    p.chyba = chyba;
+    return p;
+}
+
+int poslední() {
+    return static_cast<int>(::GetLastError());
+}
+
+} // namespace
+
+QString důvod(int číslo) {
+    switch (číslo) {
+    case NENÍ_SOUBOR:
+        return QStringLiteral("není to obyčejný soubor");
+    case JE_ADRESÁŘ:
+    case ERROR_DIRECTORY:
+        return QStringLiteral("je to adresář");
+    case ERROR_ACCESS_DENIED:
+        return QStringLiteral("přístup odepřen");
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return QStringLiteral("soubor má otevřený jiný program, který ho nesdílí");
+    case ERROR_WRITE_PROTECT:
+        return QStringLiteral("disk je chráněn proti zápisu");
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+        return QStringLiteral("soubor nebo adresář neexistuje");
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return QStringLiteral("na disku není volné místo");
+    case CHYBA_KVÓTY:
+        return QStringLiteral("byla překročena disková kvóta");
+    case ERROR_FILE_TOO_LARGE:
+        return QStringLiteral("soubor by překročil největší povolenou velikost");
+    case ERROR_NOT_READY:
+        return QStringLiteral("zařízení není připraveno");
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+        return QStringLiteral("chyba vstupu a výstupu");
+    default: {
+        // Any other one as the system words it, in the player's language.
+        wchar_t* text = nullptr;
+        const DWORD n = ::FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, static_cast<DWORD>(číslo), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+        QString důvod = n ? QString::fromWCharArray(text, static_cast<qsizetype>(n)).trimmed()
+                          : QStringLiteral("chyba systému %1").arg(číslo);
+        if (text) ::LocalFree(text);
+        // The sentence around it brings its own full stop.
+        while (důvod.endsWith(QLatin1Char('.'))) důvod.chop(1);
+        return důvod;
+    }
+    }
+}
+
+Připsání připiš(const QString& soubor, const QByteArray& blok) {
+    const std::wstring cesta = QDir::toNativeSeparators(soubor).toStdWString();
+
+    // A directory cannot be opened as a file; told apart here, since
+    // CreateFileW only says "access denied" for it.
+    const DWORD vlastnosti = ::GetFileAttributesW(cesta.c_str());
+    if (vlastnosti != INVALID_FILE_ATTRIBUTES && (vlastnosti & FILE_ATTRIBUTE_DIRECTORY))
+        return neotevřen(JE_ADRESÁŘ);
+
+    // Writing with the offset "end of file" appends, as FILE_APPEND_DATA
+    // alone would; the write access is there to take a short write back.
+    // Read access only serves to look at the file's last bytes; a file the
+    // player may only write to is still appended to.
+    bool čitelný = true;
+    Handle h(otevři(cesta, GENERIC_READ | GENERIC_WRITE));
+    if (!h.platný() && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        čitelný = false;
+        h.nahraď(otevři(cesta, GENERIC_WRITE | FILE_READ_ATTRIBUTES));
+    }
+    if (!h.platný()) return neotevřen(poslední());
+    // Only a file on a disk: not a console, a printer port, a pipe or NUL,
+    // which "Dvojkar.historie.txt" can name too.
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return neotevřen(NENÍ_SOUBOR);
+
+    Připsání výsledek;
+    {
+        const ZámekSouboru zámek(h.get());
+        const QByteArray bajty = předBlokem(h.get(), čitelný, výsledek.konecNeověřen) + blok;
+
+        // One call for the whole block, put at the end in one piece. A second
+        // call for a remainder could land after another game's block, so a
+        // short write is a failure, not something to finish.
+        OVERLAPPED naKonec{};
+        naKonec.Offset = 0xFFFFFFFF;
+        naKonec.OffsetHigh = 0xFFFFFFFF;
+        DWORD zapsáno = 0;
+        const BOOL ok = ::WriteFile(h.get(), bajty.constData(), static_cast<DWORD>(bajty.size()),
+                                    &zapsáno, &naKonec);
+        const int chyba = ok ? 0 : poslední();
+        if (zapsáno == 0 && !ok) {
+            výsledek.stav = Připsání::Stav::Nezapsán;
+            výsledek.chyba = chyba;
+        } else if (static_cast<qsizetype>(zapsáno) != bajty.size()) {
+            // The file pointer stands just after what this call wrote. If that
+            // is still the end of the file, the torn block is cut off again.
+            výsledek.stav = Připsání::Stav::Částečně;
+            výsledek.chyba = chyba;
+            výsledek.zapsáno = zapsáno;
+            výsledek.celkem = bajty.size();
+            výsledek.odebráno = odeber(h.get(), zapsáno);
+        }
+    }
+    if (výsledek.stav != Připsání::Stav::Zapsáno) return výsledek;
+    if (!::FlushFileBuffers(h.get())) {
+        výsledek.stav = Připsání::Stav::Neuložen;
+        výsledek.chyba = poslední();
+        return výsledek;
+    }
+    if (!h.zavři()) {
+        výsledek.stav = Připsání::Stav::Nezavřen;
+        výsledek.chyba = poslední();
+    }
+    return výsledek;
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+    const std::wstring cesta = QDir::toNativeSeparators(soubor).toStdWString();
+    const DWORD vlastnosti = ::GetFileAttributesW(cesta.c_str());
+    if (vlastnosti == INVALID_FILE_ATTRIBUTES) return poslední();
+    if (vlastnosti & FILE_ATTRIBUTE_DIRECTORY) return JE_ADRESÁŘ;
+    // Shared with the game appending to it meanwhile.
+    Handle h(::CreateFileW(cesta.c_str(), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.platný()) return poslední();
+    // Only a file on a disk: not a console, a port, a pipe or NUL.
+    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
+    std::vector<char> kousek(size_t{1} << 20);
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), kousek.data(), static_cast<DWORD>(kousek.size()), &n, nullptr))
+            return poslední();
+        if (n == 0 || !kus(QByteArrayView(kousek.data(), static_cast<qsizetype>(n)))) break;
+    }
+    return 0;
+}
+
+} // namespace dvojkar::soubor

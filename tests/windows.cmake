@@ -1,0 +1,54 @@
+# Tests of the Windows build, cross-compiled on Linux and run under Wine: the
+# history writer's Windows half as a Windows test program, and the shipped
+# game, zip and installer on a private Xvfb, each run in a fresh Wine prefix.
+
+# GoogleTest built from Debian's source for Windows (libgtest-dev's libraries
+# are Linux ones).
+set(DVOJKAR_GOOGLETEST /usr/src/googletest CACHE PATH "GoogleTest's source")
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${DVOJKAR_GOOGLETEST} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(DVOJKAR_LOCPATH ${CMAKE_CURRENT_BINARY_DIR}/locale)
+add_test(NAME mistni.priprava COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/support/mistni.sh
+                                      ${DVOJKAR_LOCPATH} cs_CZ)
+set_tests_properties(mistni.priprava PROPERTIES FIXTURES_SETUP mistni TIMEOUT 120)
+
+# The writer's Windows half. (Test names go through Wine's conversion of the
+# command line to the ANSI code page, so filters leave out the accents.)
+add_executable(test_soubor_windows history/test_soubor_windows.cpp)
+target_link_libraries(test_soubor_windows PRIVATE dvojkar_history GTest::gtest_main)
+add_test(NAME history.soubor_windows COMMAND test_soubor_windows --gtest_filter=-*Kr*tk*Z*pis*)
+set_tests_properties(history.soubor_windows PROPERTIES TIMEOUT 300 LABELS windows)
+# The same binary on a file system that takes no file past 400 bytes: a real
+# short write. Wine passes the file-size limit to the C library's write().
+add_test(NAME history.soubor_windows.kratky_zapis
+         COMMAND ${CMAKE_COMMAND} -E env DVOJKAR_WINE_FSIZE=400 DVOJKAR_LIMIT_SOUBORU=400
+                 ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:test_soubor_windows>
+                 --gtest_filter=*Kr*tk*Z*pis*)
+set_tests_properties(history.soubor_windows.kratky_zapis PROPERTIES TIMEOUT 300 LABELS windows)
+
+# The zip as the player unpacks it, under Wine on a private Xvfb: the window,
+# real X input, whole games and the history file, a directory in its place.
+# Debian's Python: the clipboard is read with python3-xlib.
+find_program(DVOJKAR_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+add_test(NAME e2e.wine COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/e2e/wine.py
+                               ${DVOJKAR_ZIP})
+set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600 LABELS "e2e;windows" SKIP_RETURN_CODE 77
+                     FIXTURES_REQUIRED mistni ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
+
+# The installer under Wine: silent install, the shortcut and the apps list
+# entry, a whole game started as the shortcut starts it, the uninstaller.
+add_test(NAME package.instalator_windows
+         COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/instalator_windows.py
+                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION})
+set_tests_properties(package.instalator_windows PROPERTIES TIMEOUT 600
+                     LABELS "package;windows" SKIP_RETURN_CODE 77 FIXTURES_REQUIRED mistni
+                     ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
+
+# The resources of the shipped dvojkar.exe: icon sizes, version, manifest.
+add_test(NAME app.prostredky_windows
+         COMMAND Python3::Interpreter ${CMAKE_CURRENT_SOURCE_DIR}/app/prostredky_windows.py
+                 ${DVOJKAR_SLOZKA}/dvojkar.exe ${PROJECT_VERSION})
+set_tests_properties(app.prostredky_windows PROPERTIES TIMEOUT 60 LABELS windows)
