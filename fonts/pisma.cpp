@@ -20,9 +20,15 @@ QStringList prvníNainstalovaná(const QStringList& rodiny) {
 }
 
 QFont písmoOkna(int pixely, bool tučně) {
-    static const QStringList rodiny =
-        prvníNainstalovaná({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("Arial")});
+    // Windows has "MS Sans Serif" as a bitmap font in a few sizes only, which
+    // would not scale with the screen; its outline twin "Microsoft Sans
+    // Serif", with the same metrics, comes first there.
+    static const QStringList rodiny = prvníNainstalovaná({
+#ifdef Q_OS_WIN
+        QStringLiteral("Microsoft Sans Serif"),
+#endif
+        QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arial")});
     QFont f;
     f.setFamilies(rodiny);
     f.setStyleHint(QFont::SansSerif);

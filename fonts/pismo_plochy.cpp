@@ -85,10 +85,15 @@ const PísmoPlochy& písmoPlochy() {
     // fonts that stand in for it. Its line may be taller than a cell, so the
     // glyphs are placed by their ink, and the size is the largest that fits
     // every symbol into a cell.
+    // Windows' "Courier" is a bitmap font that does not scale with the
+    // screen: its outline "Courier New" comes first there.
     QFont f;
-    f.setFamilies(
-        prvníNainstalovaná({QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"),
-                            QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")}));
+    f.setFamilies(prvníNainstalovaná({
+#ifdef Q_OS_WIN
+        QStringLiteral("Courier New"),
+#endif
+        QStringLiteral("Courier"), QStringLiteral("Nimbus Mono PS"), QStringLiteral("Courier New"),
+        QStringLiteral("Liberation Mono")}));
     f.setStyleHint(QFont::TypeWriter);
     f.setBold(true);
     f.setPixelSize(VÝŠKA_BUŇKY);
