@@ -253,7 +253,7 @@ class Hra:
             return ""
         return self.proces.stdout.read().decode(errors="replace")
 
-    def počkej_na_okno(self):
+    def počkej_na_okno(self, velikost=(OKNO_Š, OKNO_V)):
         konec = time.monotonic() + ČEKÁNÍ_NA_OKNO
         while time.monotonic() < konec:
             if self.proces.poll() is not None:
@@ -279,8 +279,8 @@ class Hra:
         self.x = int(hodnoty["Absolute upper-left X"])
         self.y = int(hodnoty["Absolute upper-left Y"])
         š, v = int(hodnoty["Width"]), int(hodnoty["Height"])
-        if (š, v) != (OKNO_Š, OKNO_V):
-            raise Selhání(f"client area is {š} x {v}, expected {OKNO_Š} x {OKNO_V}")
+        if (š, v) != velikost:
+            raise Selhání(f"client area is {š} x {v}, expected {velikost[0]} x {velikost[1]}")
         # No window manager runs here, so the window gets the focus explicitly.
         self.obrazovka.spusť("xdotool", "windowfocus", "--sync", self.okno_id)
 

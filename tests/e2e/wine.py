@@ -13,7 +13,10 @@ Czech locale:
     holds exactly the block of that game: Windows-1250, CR LF, the date and
     time as Wine's Czech locale writes them, the decimal comma;
   * a directory named like the history file: the evaluation and a warning
-    over it, titled in Czech, both close and the next game is dealt.
+    over it, titled in Czech, both close and the next game is dealt;
+  * at 150 % and 200 % (Windows' LogPixels 144 and 192) the program, which
+    declares itself aware of each monitor's DPI, lays its window out at that
+    scale: a client area of 633 x 326 and 844 x 434.
 
 Every Wine process of the prefix is ended at the end (wineserver -k), every
 process started here is killed with its process group, and every wait is
@@ -340,6 +343,25 @@ def adresář_místo_historie(obrazovka, wine, složka):
     print("ok: a directory named like the history: warned, the game goes on")
 
 
+def měřítka(obrazovka, wine, složka):
+    """The window at 150 % and 200 %, as Windows' display settings set them."""
+    try:
+        for dpi, velikost in ((144, (633, 326)), (192, (844, 434))):
+            kód, výstup = wine.proveď("reg", "add", r"HKCU\Control Panel\Desktop", "/v",
+                                      "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+            if kód != 0:
+                raise Selhání(f"the DPI setting could not be made ({kód}):\n{výstup}")
+            wine.počkej_na_server(ČEKÁNÍ_NA_KONEC)
+            hra = HraVeWine(obrazovka, wine, [os.path.join(složka, "dvojkar.exe")], složka)
+            hra.počkej_na_okno(velikost)
+            print(f"ok: at {dpi} dpi the client area is {velikost[0]} x {velikost[1]}")
+            hra.klávesa("Escape")
+            hra.počkej_na_konec()
+    finally:
+        wine.proveď("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t",
+                    "REG_DWORD", "/d", "96", "/f")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -354,7 +376,7 @@ def main():
         with tempfile.TemporaryDirectory(prefix="dvojkar-wine-") as kořen:
             wine = Wine(displej, kořen)
             wine.připrav()
-            for případ in (vstup, celá_hra, adresář_místo_historie):
+            for případ in (vstup, celá_hra, adresář_místo_historie, měřítka):
                 print(f"== {případ.__name__}")
                 složka = rozbal(zip_cesta, os.path.join(kořen, případ.__name__))
                 try:
