@@ -42,9 +42,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pristupnost import řádek_výsledku  # noqa: E402
-from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,  # noqa: E402
-                   zastav)
+from pristupnost import Vstup, řádek_výsledku  # noqa: E402
+from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání,  # noqa: E402
+                   spusť_xvfb)
 
 PŘESKOČ = 77
 ŘÁDKŮ, SLOUPCŮ = 6, 12
@@ -278,48 +278,6 @@ class Sezení:
         if self.log is not None:
             os.close(self.log)
             self.log = None
-
-
-class Vstup:
-    """Keys and clicks through XTEST."""
-
-    def __init__(self, displej):
-        from Xlib import X, XK, display
-        from Xlib.ext import xtest
-        self.X, self.XK, self.xtest = X, XK, xtest
-        self.d = display.Display(displej)
-        self.kořen = self.d.screen().root
-
-    def okna(self, jméno):
-        nalezená = []
-        for w in self.kořen.query_tree().children:
-            try:
-                if (w.get_wm_name() == jméno
-                        and w.get_attributes().map_state == self.X.IsViewable):
-                    nalezená.append(w)
-            except Exception:
-                pass
-        return nalezená
-
-    def zaostři(self, okno):
-        # No window manager runs here, so the input focus is set directly.
-        self.d.set_input_focus(okno, self.X.RevertToParent, self.X.CurrentTime)
-        self.d.sync()
-
-    def klávesa(self, název):
-        kód = self.d.keysym_to_keycode(self.XK.string_to_keysym(název))
-        if not kód:
-            raise Selhání(f"no keycode for {název}")
-        self.xtest.fake_input(self.d, self.X.KeyPress, kód)
-        self.xtest.fake_input(self.d, self.X.KeyRelease, kód)
-        self.d.sync()
-
-    def klik(self, okno, x, y):
-        poloha = okno.translate_coords(self.kořen, 0, 0)
-        self.xtest.fake_input(self.d, self.X.MotionNotify, x=-poloha.x + x, y=-poloha.y + y)
-        self.xtest.fake_input(self.d, self.X.ButtonPress, 1)
-        self.xtest.fake_input(self.d, self.X.ButtonRelease, 1)
-        self.d.sync()
 
 
 # ---------------------------------------------------------------------------
