@@ -42,7 +42,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from pristupnost import Vstup, řádek_výsledku  # noqa: E402
+from pristupnost import Vstup, krok_k, řádek_výsledku  # noqa: E402
 from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání,  # noqa: E402
                    spusť_xvfb)
 
@@ -408,24 +408,7 @@ class Hráč:
     def jdi(self, cíl):
         """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
         while self.model.kurzor != cíl:
-            a, b = self.model.kurzor
-            if a != cíl[0]:
-                if cíl[0] == 0 and a > 2:
-                    self.klávesa("Page_Up", (0, b))
-                elif cíl[0] == ŘÁDKŮ - 1 and a < 3:
-                    self.klávesa("Page_Down", (ŘÁDKŮ - 1, b))
-                elif (cíl[0] - a) % ŘÁDKŮ <= ŘÁDKŮ // 2:
-                    self.klávesa("Down", ((a + 1) % ŘÁDKŮ, b))
-                else:
-                    self.klávesa("Up", ((a - 1) % ŘÁDKŮ, b))
-            elif cíl[1] == 0 and b > 3:
-                self.klávesa("Home", (a, 0))
-            elif cíl[1] == SLOUPCŮ - 1 and b < 8:
-                self.klávesa("End", (a, SLOUPCŮ - 1))
-            elif (cíl[1] - b) % SLOUPCŮ <= SLOUPCŮ // 2:
-                self.klávesa("Right", (a, (b + 1) % SLOUPCŮ))
-            else:
-                self.klávesa("Left", (a, (b - 1) % SLOUPCŮ))
+            self.klávesa(*krok_k(self.model.kurzor, cíl))
 
     def otoč(self, cíl, klikem):
         """Turns the face-down card at cíl by a click, or by the keys and

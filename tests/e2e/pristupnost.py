@@ -398,6 +398,27 @@ def zkontroluj_text(text, model, kde):
 # ---------------------------------------------------------------------------
 # The game
 
+def krok_k(kurzor, cíl):
+    """The next key on the way from kurzor to cíl (an arrow, Home, End, Page Up
+    or Page Down) and the cell it moves the cursor to."""
+    a, b = kurzor
+    if a != cíl[0]:
+        if cíl[0] == 0 and a > 2:
+            return "Page_Up", (0, b)
+        if cíl[0] == ŘÁDKŮ - 1 and a < 3:
+            return "Page_Down", (ŘÁDKŮ - 1, b)
+        if (cíl[0] - a) % ŘÁDKŮ <= ŘÁDKŮ // 2:
+            return "Down", ((a + 1) % ŘÁDKŮ, b)
+        return "Up", ((a - 1) % ŘÁDKŮ, b)
+    if cíl[1] == 0 and b > 3:
+        return "Home", (a, 0)
+    if cíl[1] == SLOUPCŮ - 1 and b < 8:
+        return "End", (a, SLOUPCŮ - 1)
+    if (cíl[1] - b) % SLOUPCŮ <= SLOUPCŮ // 2:
+        return "Right", (a, (b + 1) % SLOUPCŮ)
+    return "Left", (a, (b - 1) % SLOUPCŮ)
+
+
 class Hráč:
     def __init__(self, sezení, čtečka, vstup):
         self.sezení = sezení
@@ -563,24 +584,7 @@ class Hráč:
     def jdi(self, cíl):
         """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
         while self.model.kurzor != cíl:
-            a, b = self.model.kurzor
-            if a != cíl[0]:
-                if cíl[0] == 0 and a > 2:
-                    self.klávesa("Page_Up", (0, b))
-                elif cíl[0] == ŘÁDKŮ - 1 and a < 3:
-                    self.klávesa("Page_Down", (ŘÁDKŮ - 1, b))
-                elif (cíl[0] - a) % ŘÁDKŮ <= ŘÁDKŮ // 2:
-                    self.klávesa("Down", ((a + 1) % ŘÁDKŮ, b))
-                else:
-                    self.klávesa("Up", ((a - 1) % ŘÁDKŮ, b))
-            elif cíl[1] == 0 and b > 3:
-                self.klávesa("Home", (a, 0))
-            elif cíl[1] == SLOUPCŮ - 1 and b < 8:
-                self.klávesa("End", (a, SLOUPCŮ - 1))
-            elif (cíl[1] - b) % SLOUPCŮ <= SLOUPCŮ // 2:
-                self.klávesa("Right", (a, (b + 1) % SLOUPCŮ))
-            else:
-                self.klávesa("Left", (a, (b - 1) % SLOUPCŮ))
+            self.klávesa(*krok_k(self.model.kurzor, cíl))
 
     def otoč(self, cíl, klikem):
         """Turns the card at cíl, by a click or by the keys and Enter."""
