@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 #include "kodovani.h"
 #include "radky.h"
@@ -443,6 +444,14 @@ struct Výsledek {
     int64_t body = 0, pokusy = 0;
 };
 
+// What the game can write for a player: a point per pair found, of the 36,
+// an attempt per pair of cards turned (counted in 32 bits, saturating), so
+// never more points than attempts. A block whose total is not all 36 pairs
+// is no finished game either; checked with the sums.
+bool věrohodný(const Výsledek& v) {
+    return v.body >= 0 && v.body <= PÁRŮ && v.pokusy >= v.body && v.pokusy <= INT32_MAX;
+}
+
 // Reads "2. hráč:  body:  7 / pokusy:  19 = úspěšnost: 36.8 %" or the total
 // line; returns where the line ends (after the %), or nullptr.
 const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v) {
@@ -452,7 +461,8 @@ const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v
         v.hráč = 0;
     } else {
         int64_t n = 0;
-        if (!k.číslice() || !k.celé(n) || n < 1 || n > 10) return nullptr;
+        // At most 10 players: a block has room for no more.
+        if (!k.číslice() || !k.celé(n) || n < 1 || n > MAX_HRÁČŮ) return nullptr;
         v.hráč = static_cast<int>(n);
         if (!k.je(".")) return nullptr;
         k.mezery();
@@ -524,6 +534,7 @@ struct ČtenářHistorie::Stav {
     bool přetéká = false;   // and it is longer than NEJDELŠÍ_ŘÁDEK
     int64_t číslo = 0;      // the number of the line being looked at
     size_t vzor = SIZE_MAX; // the date format that read the block before
+    QDateTime předchozí;    // the last date read
 
     // The block being put together.
     bool máDatum = false;
@@ -564,24 +575,58 @@ struct ČtenářHistorie::Stav {
         const QString text = dekóduj(p, e);
         z.kdy = čtiDatumOd(text, vzor);
         if (!z.kdy.isValid()) {
-            // Glued onto the end of another line: the longest end that is a date.
-            for (qsizetype od = 1; od < text.size() && !z.kdy.isValid(); ++od) {
-                if (!text[od].isLetterOrNumber()) continue;
-                z.kdy = čtiDatumOd(QStringView(text).mid(od), vzor);
-            }
+            z.kdy = datumNaKonci(text);
             if (z.kdy.isValid())
                 přeskoč(řádekData);
             else
                 z.datum = text;
         }
+        if (z.kdy.isValid()) předchozí = z.kdy;
         h.hry.push_back(std::move(z));
         máDatum = false;
         hra.početHráčů = 0;
     }
 
+    // The date of a block glued onto the end of another line. Any end of the
+    // line may read as a date ("…pokusy:  3" before "1.1.26 8:00" also gives
+    // "31.1.26 8:00"), so of the ends that do, the one chosen is the first of:
+    // a date not before the previous block's, read in the previous block's
+    // format, the nearest after the previous date (games follow one another),
+    // and the longest.
+    QDateTime datumNaKonci(const QString& text) {
+        struct Kandidát {
+            bool zpět;
+            bool jinýVzor;
+            qint64 odstup;
+            qsizetype od;
+            QDateTime kdy;
+            size_t vzor;
+        };
+        std::optional<Kandidát> nejlepší;
+        const auto klíč = [](const Kandidát& k) {
+            return std::tuple(k.zpět, k.jinýVzor, k.odstup, k.od);
+        };
+        for (qsizetype od = 1; od < text.size(); ++od) {
+            if (!text[od].isLetterOrNumber()) continue;
+            size_t jaký = vzor;
+            const QDateTime kdy = čtiDatumOd(QStringView(text).mid(od), jaký);
+            if (!kdy.isValid()) continue;
+            Kandidát k{false, jaký != vzor, 0, od, kdy, jaký};
+            if (předchozí.isValid()) {
+                const qint64 s = předchozí.secsTo(kdy);
+                k.zpět = s < 0;
+                k.odstup = s < 0 ? -s : s;
+            }
+            if (!nejlepší || klíč(k) < klíč(*nejlepší)) nejlepší = k;
+        }
+        if (!nejlepší) return {};
+        vzor = nejlepší->vzor;
+        return nejlepší->kdy;
+    }
+
     void výsledek(const Výsledek& v) {
         if (v.hráč > 0) {
-            if (máDatum && v.hráč == hra.početHráčů + 1) {
+            if (máDatum && v.hráč == hra.početHráčů + 1 && věrohodný(v)) {
                 hra.hráči[static_cast<size_t>(hra.početHráčů)] = {v.body, v.pokusy};
                 řádkyHráčů[hra.početHráčů] = číslo;
                 ++hra.početHráčů;
@@ -595,7 +640,7 @@ struct ČtenářHistorie::Stav {
                 sedí = sedí && !__builtin_add_overflow(body, r.body, &body) &&
                        !__builtin_add_overflow(pokusy, r.pokusy, &pokusy);
             }
-            if (sedí && body == v.body && pokusy == v.pokusy) {
+            if (sedí && body == v.body && pokusy == v.pokusy && body == PÁRŮ) {
                 dokončiBlok(v);
                 return;
             }
@@ -692,11 +737,20 @@ Historie čtiHistorii(QByteArrayView bajty) {
 
 Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
     ČtenářHistorie čtenář;
+    int64_t bajtů = 0;
+    bool zrušeno = false;
     const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) {
+        bajtů += kus.size();
         čtenář.přidej(kus);
-        return !zrušit || !zrušit->load(std::memory_order_relaxed);
+        zrušeno = zrušit && zrušit->load(std::memory_order_relaxed);
+        return !zrušeno;
     });
-    if (chyba == 0) return čtenář.dokonči();
+    if (chyba == 0) {
+        Historie h = čtenář.dokonči();
+        h.přečtenoBajtů = bajtů;
+        h.zrušeno = zrušeno;
+        return h;
+    }
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.
     h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +

@@ -44,7 +44,9 @@ struct Historie {
     std::vector<ÚsekŘádků> přeskočené; // lines that hold no part of a whole block, ascending
     int64_t přeskočenýchŘádků = 0;     // how many lines přeskočené covers
     int64_t řádků = 0;                 // lines in the file
-    QString chyba; // why the file could not be read, for the user; empty when it was
+    QString chyba;             // why the file could not be read, for the user; empty when it was
+    int64_t přečtenoBajtů = 0; // how much of the file the read took in
+    bool zrušeno = false;      // the read was called off before the end
 };
 
 // Reads the history in one pass from pieces of the file as they come, cut
@@ -52,12 +54,15 @@ struct Historie {
 // Windows-1250 or, in a copy converted by an editor, UTF-8. A block is a line
 // that is not a result line (the date), the result lines of players 1 … n
 // (n from 1 to 10) and the total line whose points and attempts are their
-// sums; a rate must be the one the points and attempts give. Blank lines are
+// sums; a rate must be the one the points and attempts give. Only what the
+// game can write is a block: each player has 0 to 36 points and at least as
+// many attempts (at most 2^31 − 1), and the total has all 36 points; any
+// other number, or one too long for 64 bits, makes a damaged line. Blank lines are
 // passed over silently, anywhere, also inside a block; any other line that is
 // not part of a whole block is counted as passed over. A block glued onto the
 // line before it (the end of a torn line, or a result line without its line
-// end) is found in that line: its date is the longest end of the line that
-// reads as a date.
+// end) is found in that line: of the ends of the line that read as a date, the
+// one not before the previous block's date, in its format, nearest to it.
 //
 // The date line is read with the short date and time formats of the system's
 // locale, then of the locales a file in Windows-1250 is usually written in

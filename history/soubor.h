@@ -47,9 +47,47 @@ Připsání připiš(const QString& soubor, const QByteArray& blok);
 // of the values above.
 int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus);
 
-// The platform's error code as the player reads it, in Czech where it is one
-// this file usually fails with.
+// What a platform's error code means for the player, the same on every
+// platform; each platform's file maps its own codes onto it.
+enum class Příčina {
+    Neznámá, // none of the below: the system's own text is shown
+    NeníSoubor,
+    JeAdresář,
+    PřístupOdepřen,
+    OperaceZakázána, // the file is protected (immutable, append-only) or the call not allowed
+    JenProČtení,
+    ChráněnProtiZápisu, // the disk itself
+    Neexistuje,
+    NeníAdresář,
+    PlnýDisk,
+    Kvóta,
+    PřílišVelký,
+    ChybaZařízení,
+    ZařízeníNepřipraveno,
+    DlouhéJméno,
+    NeplatnéJméno,
+    SmyčkaOdkazů,
+    Obsazený,
+    MnohoSouborů,
+    MáloPaměti,
+    NedostupnýSíťovýSoubor,
+    JinýSystémSouborů,
+    Přerušeno,
+};
+
+// The platform's error code (or one of the values above) as a cause.
+Příčina příčina(int chyba);
+
+// The system's own text for an error code, the last resort for one
+// příčina() does not know.
+QString textSystému(int chyba);
+
+// The platform's error code as the player reads it: in Czech for every cause
+// above, the system's own text only for an unknown one.
 QString důvod(int chyba);
+
+// The Czech text of a cause; empty for Příčina::Neznámá.
+QString textPříčiny(Příčina p);
 
 // What must go before a block so that it starts on a line of its own, given
 // the file's last one or two bytes (none for an empty file): nothing after a

@@ -121,31 +121,65 @@ Připsání neotevřen(int chyba) {
 
 void (*zastávka)(Zastávka) = nullptr;
 
-QString důvod(int číslo) {
+Příčina příčina(int číslo) {
     switch (číslo) {
     case NENÍ_SOUBOR:
     case ENXIO:
-        return QStringLiteral("není to obyčejný soubor");
+    case ENODEV:
+        return Příčina::NeníSoubor;
     case JE_ADRESÁŘ:
     case EISDIR:
-        return QStringLiteral("je to adresář");
+        return Příčina::JeAdresář;
     case EACCES:
-        return QStringLiteral("přístup odepřen");
+        return Příčina::PřístupOdepřen;
+    case EPERM:
+        return Příčina::OperaceZakázána;
     case EROFS:
-        return QStringLiteral("systém souborů je jen pro čtení");
+        return Příčina::JenProČtení;
     case ENOENT:
-        return QStringLiteral("soubor nebo adresář neexistuje");
+        return Příčina::Neexistuje;
+    case ENOTDIR:
+        return Příčina::NeníAdresář;
     case ENOSPC:
-        return QStringLiteral("na disku není volné místo");
+        return Příčina::PlnýDisk;
     case EDQUOT:
-        return QStringLiteral("byla překročena disková kvóta");
+        return Příčina::Kvóta;
     case EFBIG:
-        return QStringLiteral("soubor by překročil největší povolenou velikost");
+    case EOVERFLOW:
+        return Příčina::PřílišVelký;
     case EIO:
-        return QStringLiteral("chyba vstupu a výstupu");
+        return Příčina::ChybaZařízení;
+    case ENAMETOOLONG:
+        return Příčina::DlouhéJméno;
+    case EILSEQ:
+        return Příčina::NeplatnéJméno;
+    case ELOOP:
+        return Příčina::SmyčkaOdkazů;
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+        return Příčina::Obsazený;
+    case EMFILE:
+    case ENFILE:
+        return Příčina::MnohoSouborů;
+    case ENOMEM:
+        return Příčina::MáloPaměti;
+    case ESTALE:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+        return Příčina::NedostupnýSíťovýSoubor;
+    case EXDEV:
+        return Příčina::JinýSystémSouborů;
+    case EINTR:
+        return Příčina::Přerušeno;
     default:
-        return QString::fromLocal8Bit(std::strerror(číslo));
+        return Příčina::Neznámá;
     }
+}
+
+QString textSystému(int číslo) {
+    return QString::fromLocal8Bit(std::strerror(číslo));
 }
 
 Připsání připiš(const QString& soubor, const QByteArray& blok) {
@@ -228,6 +262,7 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) 
     struct stat st {};
     if (::stat(cesta.constData(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+    zastav(Zastávka::PředOtevřenímKČtení);
     int fd;
     do {
         fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
