@@ -535,6 +535,7 @@ struct ČtenářHistorie::Stav {
     int64_t číslo = 0;      // the number of the line being looked at
     size_t vzor = SIZE_MAX; // the date format that read the block before
     QDateTime předchozí;    // the last date read
+    int64_t bajt = 0;       // the offset of the piece being read
 
     // The block being put together.
     bool máDatum = false;
@@ -678,9 +679,36 @@ struct ČtenářHistorie::Stav {
         }
         řádek(p, e);
     }
+
+    // After a line and its line end, which ends at konec in the file.
+    void poŘádku(int64_t konec) {
+        if (máDatum) return;
+        Pokračování& p = h.pokračování;
+        p.bajt = konec;
+        p.řádek = číslo;
+        p.her = h.hry.size();
+        p.úseků = h.přeskočené.size();
+        p.konecÚseku = h.přeskočené.empty() ? 0 : h.přeskočené.back().po;
+        p.přeskočených = h.přeskočenýchŘádků;
+        p.předchozí = předchozí;
+        p.vzor = vzor;
+    }
 };
 
 ČtenářHistorie::ČtenářHistorie() : stav(new Stav) {}
+
+ČtenářHistorie::ČtenářHistorie(const Pokračování& od) : stav(new Stav) {
+    stav->bajt = od.bajt;
+    stav->číslo = od.řádek;
+    stav->předchozí = od.předchozí;
+    stav->vzor = od.vzor;
+    // Until a line is read, going on starts where this reader starts.
+    stav->h.pokračování = od;
+    stav->h.pokračování.her = 0;
+    stav->h.pokračování.úseků = 0;
+    stav->h.pokračování.konecÚseku = 0;
+    stav->h.pokračování.přeskočených = 0;
+}
 
 ČtenářHistorie::~ČtenářHistorie() {
     delete stav;
@@ -695,6 +723,7 @@ void ČtenářHistorie::přidej(QByteArrayView kus) {
         const auto délka = static_cast<size_t>(konec - p);
         if (stav->zbytek.isEmpty() && !stav->přetéká && nl) {
             stav->celýŘádek(p, konec, délka > NEJDELŠÍ_ŘÁDEK);
+            stav->poŘádku(stav->bajt + (nl + 1 - kus.data()));
         } else {
             if (!stav->přetéká) {
                 if (static_cast<size_t>(stav->zbytek.size()) + délka > NEJDELŠÍ_ŘÁDEK) {
@@ -709,10 +738,12 @@ void ČtenářHistorie::přidej(QByteArrayView kus) {
                                 stav->zbytek.constData() + stav->zbytek.size(), stav->přetéká);
                 stav->zbytek.clear();
                 stav->přetéká = false;
+                stav->poŘádku(stav->bajt + (nl + 1 - kus.data()));
             }
         }
         p = nl ? nl + 1 : e;
     }
+    stav->bajt += kus.size();
 }
 
 Historie ČtenářHistorie::dokonči() {
@@ -725,8 +756,54 @@ Historie ČtenářHistorie::dokonči() {
     // A torn last block.
     stav->zahoďBlok();
     stav->h.řádků = stav->číslo;
-    stav->h.hry.shrink_to_fit();
     return std::move(stav->h);
+}
+
+void připoj(Historie& základ, Historie&& další) {
+    const Pokračování& od = základ.pokračování;
+    základ.hry.resize(std::min(od.her, základ.hry.size()));
+    základ.přeskočené.resize(std::min(od.úseků, základ.přeskočené.size()));
+    if (!základ.přeskočené.empty()) základ.přeskočené.back().po = od.konecÚseku;
+    základ.přeskočenýchŘádků = od.přeskočených;
+    const size_t her = základ.hry.size();
+    const size_t úseků = základ.přeskočené.size();
+    const int64_t přeskočených = základ.přeskočenýchŘádků;
+    const int64_t konecZákladu = úseků ? základ.přeskočené.back().po : 0;
+    základ.hry.insert(základ.hry.end(), std::make_move_iterator(další.hry.begin()),
+                      std::make_move_iterator(další.hry.end()));
+    for (const ÚsekŘádků& ú : další.přeskočené) {
+        if (!základ.přeskočené.empty() && základ.přeskočené.back().po + 1 == ú.od)
+            základ.přeskočené.back().po = ú.po;
+        else
+            základ.přeskočené.push_back(ú);
+    }
+    základ.přeskočenýchŘádků += další.přeskočenýchŘádků;
+    základ.řádků = další.řádků;
+    základ.chyba = std::move(další.chyba);
+    základ.přečtenoBajtů = další.přečtenoBajtů;
+    základ.zrušeno = další.zrušeno;
+    // The new point counts what lies before it in the whole history.
+    Pokračování p = další.pokračování;
+    p.her += her;
+    if (další.pokračování.úseků == 0) {
+        p.úseků = úseků;
+        p.konecÚseku = konecZákladu;
+    } else {
+        // The reader's ranges up to the point, merged as above.
+        size_t n = úseků;
+        int64_t konec = konecZákladu;
+        for (size_t i = 0; i < další.pokračování.úseků; ++i) {
+            const ÚsekŘádků& ú = další.přeskočené[i];
+            const int64_t po =
+                i + 1 == další.pokračování.úseků ? další.pokračování.konecÚseku : ú.po;
+            if (!(n > 0 && konec + 1 == ú.od)) ++n;
+            konec = po;
+        }
+        p.úseků = n;
+        p.konecÚseku = konec;
+    }
+    p.přeskočených += přeskočených;
+    základ.pokračování = p;
 }
 
 Historie čtiHistorii(QByteArrayView bajty) {
@@ -735,16 +812,21 @@ Historie čtiHistorii(QByteArrayView bajty) {
     return čtenář.dokonči();
 }
 
-Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
-    ČtenářHistorie čtenář;
+namespace {
+
+Historie čtiSoubor(ČtenářHistorie& čtenář, const QString& soubor, int64_t od,
+                   const std::atomic<bool>* zrušit, soubor::StavSouboru* otevřený) {
     int64_t bajtů = 0;
     bool zrušeno = false;
-    const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) {
-        bajtů += kus.size();
-        čtenář.přidej(kus);
-        zrušeno = zrušit && zrušit->load(std::memory_order_relaxed);
-        return !zrušeno;
-    });
+    const int chyba = soubor::čti(
+        soubor,
+        [&](QByteArrayView kus) {
+            bajtů += kus.size();
+            čtenář.přidej(kus);
+            zrušeno = zrušit && zrušit->load(std::memory_order_relaxed);
+            return !zrušeno;
+        },
+        od, otevřený);
     if (chyba == 0) {
         Historie h = čtenář.dokonči();
         h.přečtenoBajtů = bajtů;
@@ -756,6 +838,19 @@ Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zru�
     h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +
               QStringLiteral("“ nelze přečíst: ") + soubor::důvod(chyba) + QStringLiteral(".");
     return h;
+}
+
+} // namespace
+
+Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
+    ČtenářHistorie čtenář;
+    return čtiSoubor(čtenář, soubor, 0, zrušit, nullptr);
+}
+
+Historie čtiSouborHistorieOd(const QString& soubor, const Pokračování& od,
+                             const std::atomic<bool>* zrušit, soubor::StavSouboru* otevřený) {
+    ČtenářHistorie čtenář(od);
+    return čtiSoubor(čtenář, soubor, od.bajt, zrušit, otevřený);
 }
 
 } // namespace dvojkar

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "soubor.h"
+
 namespace dvojkar {
 
 // Points and attempts of one player, or the sums of a game.
@@ -38,6 +40,20 @@ struct ÚsekŘádků {
     int64_t po = 0;
 };
 
+// Where reading can go on from: after the last line ended by a line end that
+// left no block half read. A reader made from it, given the file from bajt
+// on, finds what one reader going on from there would have found.
+struct Pokračování {
+    int64_t bajt = 0;       // the offset in the file
+    int64_t řádek = 0;      // lines before it
+    size_t her = 0;         // games before it
+    size_t úseků = 0;       // ranges of passed-over lines before it
+    int64_t konecÚseku = 0; // where the last of them ended then
+    int64_t přeskočených = 0;
+    QDateTime předchozí;    // the last date read before it
+    size_t vzor = SIZE_MAX; // and the format that read it
+};
+
 // What the reader found.
 struct Historie {
     std::vector<ZáznamHry> hry;        // in the order of the file
@@ -47,7 +63,12 @@ struct Historie {
     QString chyba;             // why the file could not be read, for the user; empty when it was
     int64_t přečtenoBajtů = 0; // how much of the file the read took in
     bool zrušeno = false;      // the read was called off before the end
+    Pokračování pokračování;   // where a read of what is appended later starts
 };
+
+// Puts what a reader made from základ.pokračování found in place of what
+// základ holds from that point on.
+void připoj(Historie& základ, Historie&& další);
 
 // Reads the history in one pass from pieces of the file as they come, cut
 // anywhere. Lines are ended by LF (CR LF as the game writes them); each line is
@@ -74,6 +95,7 @@ struct Historie {
 class ČtenářHistorie {
 public:
     ČtenářHistorie();
+    explicit ČtenářHistorie(const Pokračování& od);
     ~ČtenářHistorie();
     ČtenářHistorie(const ČtenářHistorie&) = delete;
     ČtenářHistorie& operator=(const ČtenářHistorie&) = delete;
@@ -94,6 +116,12 @@ Historie čtiHistorii(QByteArrayView bajty);
 // Reading stops early once *zrušit turns true (from another thread); what
 // comes back then is to be thrown away.
 Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit = nullptr);
+
+// The same from where an earlier read of the file left off; what comes back is
+// for připoj(). otevřený, when given, tells which file was read.
+Historie čtiSouborHistorieOd(const QString& soubor, const Pokračování& od,
+                             const std::atomic<bool>* zrušit = nullptr,
+                             soubor::StavSouboru* otevřený = nullptr);
 
 // The short date and time in the given locale's formats (or the numeric form),
 // as the reader understands them; exposed for the tests.

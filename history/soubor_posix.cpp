@@ -257,7 +257,30 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     return výsledek;
 }
 
-int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+namespace {
+
+StavSouboru zeStat(const struct stat& st) {
+    StavSouboru s;
+    s.existuje = true;
+    s.zařízení = static_cast<quint64>(st.st_dev);
+    s.číslo = static_cast<quint64>(st.st_ino);
+    s.velikost = static_cast<qint64>(st.st_size);
+    s.změna = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.změnaUzlu = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    s.druh = static_cast<quint32>(st.st_mode);
+    return s;
+}
+
+} // namespace
+
+StavSouboru stavSouboru(const QString& soubor) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(soubor).constData(), &st) != 0) return {};
+    return zeStat(st);
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, qint64 od,
+        StavSouboru* otevřený) {
     const QByteArray cesta = QFile::encodeName(soubor);
     struct stat st {};
     if (::stat(cesta.constData(), &st) != 0) return errno;
@@ -274,11 +297,14 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) 
         ::close(fd);
         return číslo;
     }
+    if (otevřený) *otevřený = zeStat(st);
     const int příznaky = ::fcntl(fd, F_GETFL);
     if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
     std::vector<char> kousek(size_t{1} << 20);
+    off_t kde = static_cast<off_t>(od);
     for (;;) {
-        const ssize_t n = ::read(fd, kousek.data(), kousek.size());
+        const ssize_t n = ::pread(fd, kousek.data(), kousek.size(), kde);
+        if (n > 0) kde += n;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int číslo = errno;

@@ -272,7 +272,41 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     return výsledek;
 }
 
-int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+namespace {
+
+StavSouboru zInformací(const BY_HANDLE_FILE_INFORMATION& i) {
+    const auto číslo = [](DWORD horní, DWORD dolní) {
+        return (quint64(horní) << 32) | quint64(dolní);
+    };
+    StavSouboru s;
+    s.existuje = true;
+    s.zařízení = i.dwVolumeSerialNumber;
+    s.číslo = číslo(i.nFileIndexHigh, i.nFileIndexLow);
+    s.velikost = static_cast<qint64>(číslo(i.nFileSizeHigh, i.nFileSizeLow));
+    s.změna = static_cast<qint64>(
+        číslo(i.ftLastWriteTime.dwHighDateTime, i.ftLastWriteTime.dwLowDateTime));
+    s.změnaUzlu =
+        static_cast<qint64>(číslo(i.ftCreationTime.dwHighDateTime, i.ftCreationTime.dwLowDateTime));
+    s.druh = i.dwFileAttributes;
+    return s;
+}
+
+} // namespace
+
+StavSouboru stavSouboru(const QString& soubor) {
+    // Opened for no access at all, so no one else's sharing is disturbed; a
+    // link is followed to its file.
+    const Handle h(::CreateFileW(QDir::toNativeSeparators(soubor).toStdWString().c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.platný()) return {};
+    BY_HANDLE_FILE_INFORMATION i{};
+    if (!::GetFileInformationByHandle(h.get(), &i)) return {};
+    return zInformací(i);
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, qint64 od,
+        StavSouboru* otevřený) {
     const std::wstring cesta = QDir::toNativeSeparators(soubor).toStdWString();
     const DWORD vlastnosti = ::GetFileAttributesW(cesta.c_str());
     if (vlastnosti == INVALID_FILE_ATTRIBUTES) return poslední();
@@ -284,6 +318,13 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) 
     if (!h.platný()) return poslední();
     // Only a file on a disk: not a console, a port, a pipe or NUL.
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
+    if (otevřený) {
+        BY_HANDLE_FILE_INFORMATION i{};
+        if (::GetFileInformationByHandle(h.get(), &i)) *otevřený = zInformací(i);
+    }
+    LARGE_INTEGER začátek{};
+    začátek.QuadPart = od;
+    if (od > 0 && !::SetFilePointerEx(h.get(), začátek, nullptr, FILE_BEGIN)) return poslední();
     std::vector<char> kousek(size_t{1} << 20);
     for (;;) {
         DWORD n = 0;

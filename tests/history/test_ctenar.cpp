@@ -553,3 +553,56 @@ TEST(ČtenářHistorie, RouraMístoSouboruSeNeotevřeANečeká) {
         EXPECT_EQ(WEXITSTATUS(stav) & 2, 0) << "a FIFO seen at the look was opened";
     }
 }
+
+namespace {
+
+void stejné(const Historie& a, const Historie& b) {
+    ASSERT_EQ(a.hry.size(), b.hry.size());
+    for (size_t i = 0; i < a.hry.size(); ++i) {
+        const ZáznamHry& x = a.hry[i];
+        const ZáznamHry& y = b.hry[i];
+        EXPECT_EQ(x.řádek, y.řádek) << i;
+        EXPECT_EQ(x.kdy, y.kdy) << i;
+        EXPECT_EQ(x.datum, y.datum) << i;
+        ASSERT_EQ(x.početHráčů, y.početHráčů) << i;
+        for (int k = 0; k < x.početHráčů; ++k) {
+            EXPECT_EQ(x.hráči[size_t(k)].body, y.hráči[size_t(k)].body) << i;
+            EXPECT_EQ(x.hráči[size_t(k)].pokusy, y.hráči[size_t(k)].pokusy) << i;
+        }
+    }
+    EXPECT_EQ(řádkyÚseků(a), řádkyÚseků(b));
+    EXPECT_EQ(a.přeskočené.size(), b.přeskočené.size());
+    EXPECT_EQ(a.přeskočenýchŘádků, b.přeskočenýchŘádků);
+    EXPECT_EQ(a.řádků, b.řádků);
+    EXPECT_EQ(a.pokračování.bajt, b.pokračování.bajt);
+    EXPECT_EQ(a.pokračování.her, b.pokračování.her);
+    EXPECT_EQ(a.pokračování.úseků, b.pokračování.úseků);
+}
+
+} // namespace
+
+// A file read up to any length and then read on from where that read can go
+// on, with whatever came after, gives what one read of the whole file gives:
+// torn and glued blocks, damaged lines and line ends cut anywhere included.
+TEST(ČtenářHistorie, ČteníOdPokračováníDáTotéž) {
+    QByteArray celý;
+    for (const Vzorek& v : vzorky()) celý += obsah(QString::fromLatin1(v.soubor));
+    celý += blok("1.1.26 7:00", {{36, 50}}) + "1. hr\xE1\xE8:  body: 12 / pokusy:  3" +
+            blok("1.1.26 8:00", {{30, 40}, {6, 20}}) + "zbytek bez konce";
+    const Historie najednou = čtiHistorii(celý);
+    for (qsizetype délka = 0; délka <= celý.size(); délka += 7) {
+        SCOPED_TRACE(délka);
+        Historie h = čtiHistorii(celý.left(délka));
+        ASSERT_LE(h.pokračování.bajt, délka);
+        ČtenářHistorie dál(h.pokračování);
+        dál.přidej(QByteArrayView(celý).sliced(h.pokračování.bajt));
+        připoj(h, dál.dokonči());
+        stejné(h, najednou);
+        // And once more from the new point, with nothing new: nothing changes.
+        ČtenářHistorie znovu(h.pokračování);
+        znovu.přidej(QByteArrayView(celý).sliced(h.pokračování.bajt));
+        připoj(h, znovu.dokonči());
+        stejné(h, najednou);
+        if (HasFailure()) break;
+    }
+}
