@@ -77,6 +77,7 @@ double ukaž(const QString& soubor) {
         OknoVýsledků okno;
         okno.otevři(soubor);
         okno.show();
+        while (okno.čte()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         // Everything painted once: the table, the summary, the chart.
         (void)okno.grab();
     }

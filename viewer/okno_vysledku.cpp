@@ -24,13 +24,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#ifdef _WIN32
-#include <QDir>
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 #include "csv.h"
 #include "graf.h"
 #include "historie.h"
@@ -40,43 +33,6 @@
 namespace dvojkar {
 
 namespace {
-
-#ifdef _WIN32
-// Size, times of change and identity of the file: a new otisk means a new
-// read. Opened for no access at all, so no one else's sharing is disturbed.
-QByteArray otiskSouboru(const QString& soubor) {
-    const HANDLE h = ::CreateFileW(QDir::toNativeSeparators(soubor).toStdWString().c_str(), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return QByteArrayLiteral("-");
-    BY_HANDLE_FILE_INFORMATION i{};
-    const BOOL ok = ::GetFileInformationByHandle(h, &i);
-    ::CloseHandle(h);
-    if (!ok) return QByteArrayLiteral("-");
-    const auto číslo = [](DWORD horní, DWORD dolní) {
-        return QByteArray::number((qulonglong(horní) << 32) | dolní);
-    };
-    return číslo(i.nFileSizeHigh, i.nFileSizeLow) + ' ' + číslo(i.nFileIndexHigh, i.nFileIndexLow) +
-           ' ' + QByteArray::number(uint(i.dwVolumeSerialNumber)) + ' ' +
-           číslo(i.ftLastWriteTime.dwHighDateTime, i.ftLastWriteTime.dwLowDateTime) + ' ' +
-           číslo(i.ftCreationTime.dwHighDateTime, i.ftCreationTime.dwLowDateTime) + ' ' +
-           QByteArray::number(uint(i.dwFileAttributes));
-}
-#else
-// Size, time of change and identity of the file: a new otisk means a new read.
-QByteArray otiskSouboru(const QString& soubor) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(soubor).constData(), &st) != 0) return QByteArrayLiteral("-");
-    return QByteArray::number(qlonglong(st.st_size)) + ' ' +
-           QByteArray::number(qlonglong(st.st_ino)) + ' ' +
-           QByteArray::number(qlonglong(st.st_dev)) + ' ' +
-           QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' ' +
-           QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ' ' +
-           QByteArray::number(uint(st.st_mode));
-}
-#endif
 
 QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const char* pět) {
     const char* tvar = n == 1 ? jedna : (n >= 2 && n <= 4) ? dvěAžČtyři : pět;
@@ -215,83 +171,35 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         if (hra.isValid()) zvolHru(hra.toInt());
     });
 
-    // A change seen by the watch is read a moment later, when the writer is done.
-    odklad.setSingleShot(true);
-    odklad.setInterval(100);
-    connect(&odklad, &QTimer::timeout, this, &OknoVýsledků::zkontroluj);
-    connect(&hlídač, &QFileSystemWatcher::fileChanged, this, [this] { odklad.start(); });
-    connect(&hlídač, &QFileSystemWatcher::directoryChanged, this, [this] { odklad.start(); });
-    kontrola.setInterval(KONTROLA_MS);
-    connect(&kontrola, &QTimer::timeout, this, &OknoVýsledků::zkontroluj);
+    sledování.přečteno = [this](bool) { použij(sledování.historie()); };
 }
 
-OknoVýsledků::~OknoVýsledků() {
-    zastavČtení();
-}
-
-void OknoVýsledků::zastavČtení() {
-    if (zrušit) zrušit->store(true);
-    if (čtení.joinable()) čtení.join();
-    zrušit.reset();
-}
+OknoVýsledků::~OknoVýsledků() = default;
 
 void OknoVýsledků::otevři(const QString& soubor) {
     soubor_ = QFileInfo(soubor).absoluteFilePath();
     setWindowTitle(QFileInfo(soubor_).fileName() + QStringLiteral(" – Dvojkar – výsledky"));
     setWindowFilePath(soubor_);
-    if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
-    if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
-    const QString adresář = QFileInfo(soubor_).absolutePath();
-    if (QFileInfo(adresář).isDir()) hlídač.addPath(adresář);
     poprvé = true;
-    načti();
-    kontrola.start();
-}
-
-void OknoVýsledků::zkontroluj() {
-    if (soubor_.isEmpty()) return;
-    if (otiskSouboru(soubor_) != otisk) načti();
+    // Nothing of the file shown before stays under the new title.
+    historie = std::make_shared<Historie>();
+    model->nastav(historie);
+    chyba_->hide();
+    přeskočené->hide();
+    obnovSouhrn();
+    sledování.otevři(soubor_);
+    ukažČtení();
 }
 
 void OknoVýsledků::načti() {
-    if (soubor_.isEmpty()) return;
-    otisk = otiskSouboru(soubor_);
-    // The watch on the file itself is lost when the file is replaced or first made.
-    if (QFileInfo(soubor_).isFile() && !hlídač.files().contains(soubor_)) hlídač.addPath(soubor_);
+    sledování.načti();
+    ukažČtení();
+}
 
-    zastavČtení();
-    const qint64 velikost = QFileInfo(soubor_).size();
-    if (velikost < VELKÝ_SOUBOR) {
-        použij(std::make_shared<Historie>(čtiSouborHistorie(soubor_)));
-        return;
-    }
-    // The window stays alive meanwhile; the result comes back as an event,
-    // unless another read has started since.
-    if (poprvé) {
-        // Nothing of the file shown before stays under the new title.
-        historie = std::make_shared<Historie>();
-        model->nastav(historie);
-        chyba_->hide();
-        přeskočené->hide();
-        obnovSouhrn();
-    }
-    zrušit = std::make_shared<std::atomic<bool>>(false);
-    const quint64 tato = ++generace;
-    přečteno = false;
+void OknoVýsledků::ukažČtení() {
+    if (!sledování.čte()) return;
     stav->setText(QStringLiteral("Načítá se soubor historie (%1)…")
-                      .arg(QLocale().formattedDataSize(velikost)));
-    čtení = std::thread([this, cesta = soubor_, z = zrušit, tato] {
-        auto nová = std::make_shared<Historie>(čtiSouborHistorie(cesta, z.get()));
-        if (z->load()) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, nová, tato] {
-                if (tato != generace) return;
-                přečteno = true;
-                použij(nová);
-            },
-            Qt::QueuedConnection);
-    });
+                      .arg(QLocale().formattedDataSize(QFileInfo(soubor_).size())));
 }
 
 void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {

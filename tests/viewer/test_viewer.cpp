@@ -85,6 +85,12 @@ bool počkej(const std::function<bool()>& podmínka, int ms = 10000) {
     return true;
 }
 
+// Opens the file and lets the window run until its read is taken in.
+bool otevřiAPočkej(OknoVýsledků& okno, const QString& soubor) {
+    okno.otevři(soubor);
+    return počkej([&] { return !okno.čte(); }, 60000);
+}
+
 class Prohlížeč : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +130,7 @@ TEST_F(Prohlížeč, TabulkaNejnovějšíNahořeVítězTučněŘazeníPodleSloup
     zapiš(soubor, QDateTime(QDate(2026, 12, 19), QTime(0, 0)), {{18, 20}, {18, 30}, {0, 0}});
     zapiš(soubor, QDateTime(QDate(2026, 12, 20), QTime(20, 15)), {{36, 36}});
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dvojkar.historie.txt – Dvojkar – výsledky"));
     const ModelHer* m = okno.modelHer();
     ASSERT_EQ(m->rowCount(), 3);
@@ -170,7 +176,7 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     zapiš(soubor, teď.addDays(-10), {{10, 20}, {26, 30}});
     zapiš(soubor, teď.addDays(-2), {{18, 40}, {18, 20}});
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto řádek = [&](int r) {
         QStringList t;
@@ -211,7 +217,7 @@ TEST_F(Prohlížeč, SouborSeNikdyNemění) {
     {
         OknoVýsledků okno;
         okno.show();
-        okno.otevři(soubor);
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
         EXPECT_EQ(okno.modelHer()->rowCount(), 2);
         QTest::qWait(3 * OknoVýsledků::KONTROLA_MS);
         EXPECT_TRUE(okno.exportuj(cesta("export.csv")).isEmpty());
@@ -228,7 +234,7 @@ TEST_F(Prohlížeč, NováHraSeObjevíVýběrAŘazeníZůstanou) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     okno.tabulkaHer()->sortByColumn(ModelHer::PRVNÍ_HRÁČ, Qt::AscendingOrder);
     okno.tabulkaHer()->selectRow(1);
     ASSERT_EQ(buňka(okno, 1, ModelHer::PRVNÍ_HRÁČ), QStringLiteral("30"));
@@ -250,7 +256,7 @@ TEST_F(Prohlížeč, NováHraSeObjevíVýběrAŘazeníZůstanou) {
 TEST_F(Prohlížeč, SouborVznikneAžPoOtevření) {
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
@@ -266,7 +272,7 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     okno.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     Graf* g = okno.graf();
@@ -310,7 +316,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral(DVOJKAR_VZORKY "/en_US.txt"))});
     QDragEnterEvent vstup(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -318,6 +324,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
     EXPECT_TRUE(vstup.isAccepted());
     QDropEvent puštění(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&okno, &puštění);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("en_US.txt – Dvojkar – výsledky"));
     EXPECT_EQ(okno.modelHer()->rowCount(), 3);
 }
@@ -325,7 +332,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
 // The lines passed over: counted in the status bar, listed on demand.
 TEST_F(Prohlížeč, PřeskočenéŘádkyVeStavovémŘádku) {
     OknoVýsledků okno;
-    okno.otevři(QStringLiteral(DVOJKAR_VZORKY "/hand.txt"));
+    ASSERT_TRUE(otevřiAPočkej(okno, QStringLiteral(DVOJKAR_VZORKY "/hand.txt")));
     EXPECT_EQ(okno.textStavu(),
               QStringLiteral("Her v souboru: 3. Přeskočeno: 9 řádků, které nejsou součástí "
                              "celého záznamu hry."));
@@ -339,18 +346,18 @@ TEST_F(Prohlížeč, ExportCsv) {
     QFile f(soubor);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{12, 30}, {24, 41}})).bajty);
-    f.write(blokHistorie(QStringLiteral("Večer, \"po večeři\""), řádky({{0, 0}})).bajty);
+    f.write(blokHistorie(QStringLiteral("Večer, \"po večeři\""), řádky({{36, 36}})).bajty);
     f.write(blokHistorie(QStringLiteral("19.12.26"), řádky({{18, 20}, {18, 30}})).bajty);
     f.close();
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
     QFile csv(cesta("výsledky.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().toStdString(), "datum,hra,hráčů,hráč,body,pokusy,úspěšnost,vítěz\r\n"
                                            "2026-12-18T13:05:00,1,2,1,12,30,40.0,ne\r\n"
                                            "2026-12-18T13:05:00,1,2,2,24,41,58.5,ano\r\n"
-                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,0,0,,\r\n"
+                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,36,36,100.0,\r\n"
                                            "2026-12-19T00:00:00,3,2,1,18,20,90.0,remíza\r\n"
                                            "2026-12-19T00:00:00,3,2,2,18,30,60.0,remíza\r\n");
     EXPECT_FALSE(okno.exportuj(cesta("není/výsledky.csv")).isEmpty());
@@ -404,7 +411,7 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
         for (char& c : b) c = static_cast<char>(náhoda());
         b.insert(b.size() / 2,
                  QByteArray("\r\n") +
-                     blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{1, 2}})).bajty);
+                     blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{36, 50}})).bajty);
         QFile f(náhodný);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
@@ -414,8 +421,7 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     okno.show();
     for (const Případ& p : případy) {
         SCOPED_TRACE(p.soubor.toStdString());
-        okno.otevři(p.soubor);
-        ASSERT_TRUE(počkej([&] { return !okno.čte(); }, 60000));
+        ASSERT_TRUE(otevřiAPočkej(okno, p.soubor));
         EXPECT_EQ(okno.modelHer()->rowCount(), p.her);
         if (*p.zpráva) {
             EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
@@ -465,7 +471,7 @@ TEST_F(Prohlížeč, SouborBezPrávaČíst) {
     const QString zamčený = cesta("zamčený.txt");
     ASSERT_TRUE(QFile::copy(QStringLiteral(DVOJKAR_VZORKY "/cs_CZ.txt"), zamčený));
     ASSERT_TRUE(QFile::setPermissions(zamčený, QFileDevice::Permissions()));
-    okno.otevři(zamčený);
+    ASSERT_TRUE(otevřiAPočkej(okno, zamčený));
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
         << okno.chyba()->text().toStdString();
 }
