@@ -29,6 +29,7 @@
 #include "historie.h"
 #include "hry.h"
 #include "model_her.h"
+#include "soubor.h"
 
 namespace dvojkar {
 
@@ -72,7 +73,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     chyba_ = new QLabel(střed);
     chyba_->setWordWrap(true);
     chyba_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    chyba_->setAccessibleName(QStringLiteral("Chyba"));
+    // A screen reader reads the text itself as the label's name.
+    chyba_->setAccessibleDescription(QStringLiteral("Chyba"));
     chyba_->setFocusPolicy(Qt::StrongFocus);
     chyba_->hide();
     sloupec->addWidget(chyba_);
@@ -141,7 +143,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     setCentralWidget(střed);
 
     stav = new QLabel(this);
-    stav->setAccessibleName(QStringLiteral("Stav"));
+    stav->setAccessibleDescription(QStringLiteral("Stav"));
     statusBar()->addWidget(stav, 1);
     přeskočené = new QPushButton(QStringLiteral("&Přeskočené řádky…"), this);
     přeskočené->hide();
@@ -337,7 +339,15 @@ void OknoVýsledků::otevřiDialogem() {
 }
 
 QString OknoVýsledků::exportuj(const QString& cíl) const {
+    // The history itself is never written to, under whatever name: the same
+    // path, a link to it, it through a link, or another hard link of it.
+    if (QFileInfo(cíl).absoluteFilePath() == soubor_ ||
+        soubor::stavSouboru(cíl).stejnýSoubor(soubor::stavSouboru(soubor_)))
+        return QStringLiteral("Do souboru historie se export nezapisuje, zvolte jiný soubor.");
+    // Written beside the target and put in its place whole, so that a failure
+    // leaves an older export as it was.
     QSaveFile soubor(cíl);
+    soubor.setDirectWriteFallback(false);
     const QByteArray csv = csvHer(historie->hry);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
         return QStringLiteral("Soubor „") + QFileInfo(cíl).absoluteFilePath() +
@@ -351,18 +361,11 @@ void OknoVýsledků::exportujDialogem() {
     const QString cíl = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat CSV"), návrh,
                                                      QStringLiteral("CSV (*.csv)"));
     if (cíl.isEmpty()) return;
-    // The history itself is never written to.
-    if (QFileInfo(cíl).absoluteFilePath() == soubor_) {
-        QMessageBox::warning(this, QStringLiteral("Export CSV"),
-                             QStringLiteral("Do souboru historie se export nezapisuje, zvolte "
-                                            "jiný soubor."));
-        return;
-    }
     const QString chyba = exportuj(cíl);
     if (!chyba.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Export CSV"), chyba);
     else
-        statusBar()->showMessage(QStringLiteral("Export uložen do „%1“.").arg(cíl), 5000);
+        stav->setText(QStringLiteral("Export uložen do „") + cíl + QStringLiteral("“."));
 }
 
 void OknoVýsledků::dragEnterEvent(QDragEnterEvent* e) {

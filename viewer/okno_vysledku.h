@@ -48,6 +48,7 @@ public:
     Graf* graf() const { return graf_; }
     QComboBox* volbaObdobí() const { return období; }
     QLabel* chyba() const { return chyba_; }
+    QLabel* stavovýŘádek() const { return stav; }
 
     // Every read runs in another thread; the window meanwhile says so.
     bool čte() const { return sledování.čte(); }

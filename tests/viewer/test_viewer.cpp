@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@
 #include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
+#include "soubor.h"
 
 using namespace dvojkar;
 
@@ -474,6 +477,289 @@ TEST_F(Prohlížeč, SouborBezPrávaČíst) {
     ASSERT_TRUE(otevřiAPočkej(okno, zamčený));
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
         << okno.chyba()->text().toStdString();
+}
+
+namespace {
+
+QByteArray bajtyBloku(const char* datum, std::initializer_list<std::pair<int16_t, int32_t>> hráči) {
+    return blokHistorie(QString::fromUtf8(datum), řádky(hráči)).bajty;
+}
+
+bool zapišBajty(const QString& soubor, const QByteArray& bajty, bool připsat = false) {
+    QFile f(soubor);
+    return f.open(připsat ? QIODevice::Append : QIODevice::WriteOnly) &&
+           f.write(bajty) == bajty.size();
+}
+
+QByteArray obsahSouboru(const QString& soubor) {
+    QFile f(soubor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nelze přečíst");
+}
+
+// The first player's points of every game in the file's order, as the window has them.
+std::vector<int64_t> prvníBody(const OknoVýsledků& okno) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& h : okno.modelHer()->historie().hry) r.push_back(h.hráči[0].body);
+    return r;
+}
+
+std::vector<int64_t> prvníBody(const Historie& h) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& z : h.hry) r.push_back(z.hráči[0].body);
+    return r;
+}
+
+// As root, runs the named test again in a child as nobody (65534), where
+// permissions apply; true when this process is that child (or no root) and
+// the case is to run here.
+bool jakoNikdo(const char* test, bool& přeskočit, std::string& proč) {
+    přeskočit = false;
+    if (::geteuid() != 0) return true;
+    QProcess p;
+    p.setProgram(QStringLiteral("setpriv"));
+    p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                    QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=") + QString::fromUtf8(test)});
+    QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+    prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(prostředí);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        přeskočit = true;
+        proč = "setpriv cannot be run here";
+        return false;
+    }
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        ADD_FAILURE() << "the case run as nobody did not end within 60 s";
+        return false;
+    }
+    const QString výstup = QString::fromUtf8(p.readAll());
+    if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127)) {
+        přeskočit = true;
+        proč = "nobody (65534) cannot run this binary here: " + výstup.toStdString();
+        return false;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
+    EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
+    return false;
+}
+
+} // namespace
+
+// The export never writes to the history, by whatever name it is chosen:
+// through a link to it, to a link's name while the history was opened
+// through the link, to another hard link of it, to its own path.
+TEST_F(Prohlížeč, ExportNikdyNepřepíšeHistorii) {
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    const QByteArray předtím = obsahSouboru(soubor);
+    const QString odkaz = cesta("odkaz.txt");
+    const QString tvrdý = cesta("tvrdý.txt");
+    ASSERT_TRUE(QFile::link(soubor, odkaz));
+    ASSERT_EQ(::link(QFile::encodeName(soubor).constData(), QFile::encodeName(tvrdý).constData()),
+              0);
+    const std::pair<QString, QString> případy[] = {
+        {odkaz, soubor}, {soubor, odkaz}, {soubor, tvrdý}, {soubor, soubor}, {odkaz, odkaz}};
+    for (const auto& [otevřený, cíl] : případy) {
+        SCOPED_TRACE((otevřený + QStringLiteral(" → ") + cíl).toStdString());
+        OknoVýsledků okno;
+        ASSERT_TRUE(otevřiAPočkej(okno, otevřený));
+        const QString chyba = okno.exportuj(cíl);
+        EXPECT_TRUE(chyba.contains(QStringLiteral("souboru historie"))) << chyba.toStdString();
+        EXPECT_EQ(obsahSouboru(soubor), předtím);
+        EXPECT_TRUE(QFileInfo(odkaz).isSymLink());
+        QTest::qWait(2 * OknoVýsledků::KONTROLA_MS);
+        EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    }
+    // Any other file, also one beside it, is written.
+    OknoVýsledků okno;
+    ASSERT_TRUE(otevřiAPočkej(okno, odkaz));
+    EXPECT_TRUE(okno.exportuj(cesta("jiný.csv")).isEmpty());
+    EXPECT_TRUE(obsahSouboru(cesta("jiný.csv")).startsWith("datum,"));
+}
+
+// The export goes to a new file beside the target, put in its place whole:
+// where no file can be made beside it, an older export stays as it was,
+// even though that file itself could be written over. As nobody, since root
+// may write anywhere.
+TEST_F(Prohlížeč, NezdařenýExportNecháStarýCelý) {
+    bool přeskočit = false;
+    std::string proč;
+    if (!jakoNikdo("Prohlížeč.NezdařenýExportNecháStarýCelý", přeskočit, proč)) {
+        if (přeskočit) GTEST_SKIP() << proč;
+        return;
+    }
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    const QString složka = cesta("zamčená");
+    ASSERT_TRUE(QDir().mkpath(složka));
+    const QString starý = složka + QStringLiteral("/výsledky.csv");
+    ASSERT_TRUE(zapišBajty(starý, "starý export\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(starý, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(složka, QFile::ReadOwner | QFile::ExeOwner));
+    OknoVýsledků okno;
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    const QString chyba = okno.exportuj(starý);
+    QFile::setPermissions(složka, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(chyba.contains(QStringLiteral("nelze zapsat"))) << chyba.toStdString();
+    EXPECT_EQ(obsahSouboru(starý), QByteArray("starý export\r\n"));
+}
+
+// The status and the error are read by a screen reader as they stand.
+TEST_F(Prohlížeč, StavAChybaPročteČtečka) {
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, cesta("není.txt")));
+    for (QLabel* popisek : {okno.chyba(), okno.stavovýŘádek()}) {
+        ASSERT_FALSE(popisek->text().isEmpty());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(popisek);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->text(QAccessible::Name), popisek->text());
+    }
+    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(okno.stavovýŘádek())->text(QAccessible::Name),
+              QStringLiteral("Her v souboru: 1."));
+}
+
+// How the file changes under the open window, and what is read then: a
+// game appended is read alone; a file replaced (even by one that starts with
+// the same bytes at the same place), rewritten in place or cut is read again
+// whole. Whatever happened, the window then holds what a fresh read holds.
+TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
+    QByteArray základ;
+    for (int i = 0; i < 4000; ++i) základ += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    const QByteArray poslední = bajtyBloku("18.12.26 14:05", {{30, 40}, {6, 20}});
+    const QByteArray nový = bajtyBloku("18.12.26 15:05", {{20, 30}, {16, 41}});
+    struct Případ {
+        const char* název;
+        std::function<void()> změň;
+        bool jenNové; // read from where reading went on, not whole
+    };
+    const QString jiný = cesta("jiný.txt");
+    // Another file that differs only in its first game, the rest the same.
+    QByteArray podobný = základ + poslední + nový;
+    podobný.replace(0, bajtyBloku("18.12.26 13:05", {{24, 41}, {12, 30}}).size(),
+                    bajtyBloku("18.12.26 13:05", {{24, 41}, {12, 30}}));
+    const Případ případy[] = {
+        {"a game appended",
+         [&] {
+             zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
+         },
+         true},
+        {"replaced by another file, the same bytes where reading goes on",
+         [&] {
+             ASSERT_TRUE(zapišBajty(jiný, podobný));
+             ASSERT_EQ(::rename(QFile::encodeName(jiný).constData(),
+                                QFile::encodeName(soubor).constData()),
+                       0);
+         },
+         false},
+        {"rewritten in place, longer",
+         [&] { ASSERT_TRUE(zapišBajty(soubor, nový + nový + základ + poslední)); }, false},
+        {"cut", [&] { ASSERT_TRUE(zapišBajty(soubor, poslední)); }, false},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        ASSERT_TRUE(zapišBajty(soubor, základ + poslední));
+        OknoVýsledků okno;
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_EQ(okno.modelHer()->rowCount(), 4001);
+        const qint64 předtím = okno.sledováníHistorie().přečtenoBajtů();
+        const qint64 velikost = QFileInfo(soubor).size();
+        p.změň();
+        const Historie čekaná = čtiSouborHistorie(soubor);
+        ASSERT_TRUE(počkej([&] { return prvníBody(okno) == prvníBody(čekaná); }))
+            << okno.modelHer()->rowCount() << " games, not " << čekaná.hry.size();
+        ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+        EXPECT_EQ(okno.modelHer()->historie().přeskočenýchŘádků, čekaná.přeskočenýchŘádků);
+        const qint64 přečteno = okno.sledováníHistorie().přečtenoBajtů() - předtím;
+        if (p.jenNové)
+            EXPECT_LE(přečteno, (QFileInfo(soubor).size() - velikost) + 256);
+        else
+            EXPECT_GE(přečteno, QFileInfo(soubor).size());
+    }
+}
+
+// Each of the two ways a change is noticed works alone: the watch, and the
+// look every half second for a watch that misses one.
+TEST_F(Prohlížeč, ZměnuVidíHlídáníIKontrola) {
+    struct Případ {
+        const char* název;
+        bool hlídat;
+        int kontrolaMs;
+    };
+    for (const Případ& p : {Případ{"the watch alone", true, 0},
+                            Případ{"the look alone", false, OknoVýsledků::KONTROLA_MS}}) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+        OknoVýsledků okno;
+        okno.sledováníHistorie().nastavHlídání(p.hlídat, p.kontrolaMs);
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_EQ(okno.modelHer()->rowCount(), 1);
+        zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
+        EXPECT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == 2; }));
+    }
+}
+
+// Opening another file: nothing of the one before stays under the new title,
+// and a result of the read before that arrives late is thrown away.
+TEST_F(Prohlížeč, StaréČteníSeZahodí) {
+    QByteArray mnoho;
+    for (int i = 0; i < 50; ++i) mnoho += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    ASSERT_TRUE(zapišBajty(soubor, mnoho));
+    const QString druhý = cesta("druhý.txt");
+    ASSERT_TRUE(zapišBajty(druhý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, druhý));
+    ASSERT_EQ(okno.modelHer()->rowCount(), 1);
+    std::vector<int> viděno;
+    QObject::connect(okno.modelHer(), &QAbstractItemModel::modelReset, &okno,
+                     [&] { viděno.push_back(okno.modelHer()->rowCount()); });
+    okno.otevři(soubor);
+    // The read of the first file is done and its result waits in the queue.
+    okno.sledováníHistorie().počkejNaVlákno();
+    EXPECT_EQ(okno.modelHer()->rowCount(), 0);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dvojkar.historie.txt – Dvojkar – výsledky"));
+    okno.otevři(druhý);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    EXPECT_EQ(std::count(viděno.begin(), viděno.end(), 50), 0)
+        << "the games of the file opened before were shown";
+}
+
+// The window answers input while a large file is read: an event posted just
+// after the file is opened is handled before the read is taken in.
+TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
+    QByteArray blok;
+    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 120; ++i) ASSERT_EQ(f.write(blok), blok.size());
+    }
+    OknoVýsledků okno;
+    okno.show();
+    okno.otevři(soubor);
+    bool odpověď = false, běhemČtení = false;
+    QMetaObject::invokeMethod(
+        &okno,
+        [&] {
+            odpověď = true;
+            běhemČtení = okno.čte();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(počkej([&] { return odpověď && !okno.čte(); }, 120000));
+    EXPECT_TRUE(běhemČtení) << "the posted event waited for the whole read";
+    EXPECT_EQ(okno.modelHer()->rowCount(), 120000);
 }
 
 int main(int argc, char* argv[]) {
