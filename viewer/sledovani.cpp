@@ -132,8 +132,8 @@ void SledováníHistorie::spusť(bool celá) {
             soubor::StavSouboru teď;
             const QByteArray konecTeď = přečtiKonec(cesta, od.bajt, &teď);
             bajtů += konecTeď.size();
-            v->celá =
-                !teď.stejnýSoubor(dřív) || teď.velikost < dřív.velikost || konecTeď != konecDřív;
+            // (A file cut before the point has no such bytes to compare.)
+            v->celá = !teď.stejnýSoubor(dřív) || konecTeď != konecDřív;
             if (!v->celá) {
                 v->historie = čtiSouborHistorieOd(cesta, od, z.get(), &v->přečtený);
                 bajtů += v->historie.přečtenoBajtů;
