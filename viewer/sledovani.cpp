@@ -56,7 +56,8 @@ void SledováníHistorie::nastavHlídání(bool h, int kontrolaMs) {
         if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
         if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
     }
-    if (kontrolaMs > 0) {
+    kontrolovat = kontrolaMs > 0;
+    if (kontrolovat) {
         kontrola.setInterval(kontrolaMs);
         if (!soubor_.isEmpty()) kontrola.start();
     } else {
@@ -88,12 +89,12 @@ void SledováníHistorie::otevři(const QString& soubor) {
     if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
     const QString adresář = QFileInfo(soubor_).absolutePath();
     if (hlídat && QFileInfo(adresář).isDir()) hlídač.addPath(adresář);
-    // Nothing of the file shown before stays under the new name.
-    historie_ = std::make_shared<Historie>();
+    // The history of the file before stays until this one's is read; the
+    // window shows none of it meanwhile.
     přečtený = {};
     konec.clear();
     spusť(true);
-    if (kontrola.interval() > 0) kontrola.start();
+    if (kontrolovat) kontrola.start();
 }
 
 void SledováníHistorie::načti() {

@@ -65,6 +65,7 @@ private:
     QTimer odklad;
     QTimer kontrola;
     bool hlídat = true;
+    bool kontrolovat = true;
     soubor::StavSouboru naposledy; // the name when the last read began
     soubor::StavSouboru přečtený;  // the file the history was read from
     QByteArray konec;              // its last bytes before where reading goes on

@@ -686,25 +686,38 @@ TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
     }
 }
 
-// Each of the two ways a change is noticed works alone: the watch, and the
-// look every half second for a watch that misses one.
+// Each way a change is noticed works alone: the watch on the file (which
+// follows a link to its file elsewhere), the watch on its folder (which sees
+// the file made), and the look every half second for a watch that misses one.
 TEST_F(Prohlížeč, ZměnuVidíHlídáníIKontrola) {
     struct Případ {
         const char* název;
         bool hlídat;
         int kontrolaMs;
+        bool odkaz;      // opened through a link from another folder
+        bool nejdřívNic; // the file is made only after it is opened
     };
-    for (const Případ& p : {Případ{"the watch alone", true, 0},
-                            Případ{"the look alone", false, OknoVýsledků::KONTROLA_MS}}) {
+    const QString jinde = cesta("jinde");
+    ASSERT_TRUE(QDir().mkpath(jinde));
+    const QString odkaz = jinde + QStringLiteral("/odkaz.txt");
+    ASSERT_TRUE(QFile::link(soubor, odkaz));
+    for (const Případ& p :
+         {Případ{"the watch alone", true, 0, false, false},
+          Případ{"the watch alone, through a link", true, 0, true, false},
+          Případ{"the watch alone, the file made later", true, 0, false, true},
+          Případ{"the look alone", false, OknoVýsledků::KONTROLA_MS, false, false},
+          Případ{"the look alone, the file made later", false, OknoVýsledků::KONTROLA_MS, false,
+                 true}}) {
         SCOPED_TRACE(p.název);
         QFile::remove(soubor);
-        zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+        if (!p.nejdřívNic)
+            zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
         OknoVýsledků okno;
         okno.sledováníHistorie().nastavHlídání(p.hlídat, p.kontrolaMs);
-        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-        ASSERT_EQ(okno.modelHer()->rowCount(), 1);
+        ASSERT_TRUE(otevřiAPočkej(okno, p.odkaz ? odkaz : soubor));
+        ASSERT_EQ(okno.modelHer()->rowCount(), p.nejdřívNic ? 0 : 1);
         zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
-        EXPECT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == 2; }));
+        EXPECT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == (p.nejdřívNic ? 1 : 2); }));
     }
 }
 
