@@ -115,8 +115,9 @@ void SledováníHistorie::zkontroluj() {
 
 void SledováníHistorie::spusť(bool celá) {
     zastavČtení();
-    naposledy = soubor::stavSouboru(soubor_);
+    // Watched before it is looked at, so that no change falls between the two.
     hlídej();
+    naposledy = soubor::stavSouboru(soubor_);
     znovu = false;
     // Going on is possible only in the file read before, grown, with the
     // bytes before the point unchanged; the thread looks at all that.
