@@ -295,8 +295,9 @@ QByteArray blok(const char* datum, std::initializer_list<std::pair<int64_t, int6
              QByteArray::number(static_cast<qlonglong>(b1)).rightJustified(2) +
              " / pokusy: " + QByteArray::number(static_cast<qlonglong>(p1)).rightJustified(3) +
              " = \xFAsp\xEC\x9Anost:" + míra(b1, p1) + " %\r\n";
-        body += b1;
-        pokusy += p1;
+        // Wrapped as a writer summing in 64 bits would leave it.
+        __builtin_add_overflow(body, b1, &body);
+        __builtin_add_overflow(pokusy, p1, &pokusy);
     }
     b += "Celkem :  body: " + QByteArray::number(static_cast<qlonglong>(body)).rightJustified(2) +
          " / pokusy: " + QByteArray::number(static_cast<qlonglong>(pokusy)).rightJustified(3) +
