@@ -521,6 +521,14 @@ bool jenMezery(const char* p, const char* e) {
 
 } // namespace
 
+void ustalČasovéPásmo() {
+#ifndef _WIN32
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+#endif
+}
+
 QDateTime čtiDatum(const QString& text) {
     size_t naposled = SIZE_MAX;
     return čtiDatumOd(text, naposled);

@@ -123,6 +123,13 @@ Historie čtiSouborHistorieOd(const QString& soubor, const Pokračování& od,
                              const std::atomic<bool>* zrušit = nullptr,
                              soubor::StavSouboru* otevřený = nullptr);
 
+// Makes local time cheap for the rest of the process: with TZ unset, the C
+// library looks at /etc/localtime again (a system call) for every date turned
+// into local time, once per game; TZ set to that same file reads it once. To
+// be called at the start of main(), before any thread; does nothing where TZ
+// is set already or on a system without that file.
+void ustalČasovéPásmo();
+
 // The short date and time in the given locale's formats (or the numeric form),
 // as the reader understands them; exposed for the tests.
 QDateTime čtiDatum(const QString& text);
