@@ -452,6 +452,32 @@ bool věrohodný(const Výsledek& v) {
     return v.body >= 0 && v.body <= PÁRŮ && v.pokusy >= v.body && v.pokusy <= INT32_MAX;
 }
 
+// Whether the rate text z … konec (its separator from oddělovač, one digit
+// after it) is the one úspěšnost() gives for these numbers. Points and
+// attempts the game can write are counted here without building the text.
+bool stejnáÚspěšnost(int64_t body, int64_t pokusy, const char* z, const char* oddělovač,
+                     const char* konec) {
+    constexpr int64_t MEZ = INT64_MAX / 1000;
+    if (body >= 0 && body <= MEZ && pokusy > 0 && *z != '-') {
+        // Tenths, halves away from zero.
+        const int64_t tisíce = body * 1000;
+        int64_t desetiny = tisíce / pokusy;
+        const int64_t zbytek = tisíce % pokusy;
+        if (zbytek >= pokusy - zbytek) ++desetiny;
+        // The whole part as úspěšnost() writes it: no leading zero but a lone one.
+        if (oddělovač - z > 1 && *z == '0') return false;
+        int64_t celá = 0;
+        for (const char* c = z; c < oddělovač; ++c) {
+            if (celá > INT64_MAX / 10) return false;
+            celá = celá * 10 + (*c - '0');
+        }
+        return celá == desetiny / 10 && konec[-1] - '0' == desetiny % 10;
+    }
+    const std::string_view sOddělovačem(z, static_cast<size_t>(konec - z));
+    const std::string_view jaký(oddělovač, static_cast<size_t>(konec - 1 - oddělovač));
+    return úspěšnost(body, pokusy, jaký) == sOddělovačem;
+}
+
 // Reads "2. hráč:  body:  7 / pokusy:  19 = úspěšnost: 36.8 %" or the total
 // line; returns where the line ends (after the %), or nullptr.
 const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v) {
@@ -506,9 +532,7 @@ const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v
         if (k.p == oddělovač || !k.číslice()) return nullptr;
         ++k.p;
         if (k.číslice()) return nullptr;
-        const std::string_view sOddělovačem(z, static_cast<size_t>(k.p - z));
-        const std::string_view jaký(oddělovač, static_cast<size_t>(k.p - 1 - oddělovač));
-        if (úspěšnost(v.body, v.pokusy, jaký) != sOddělovačem) return nullptr;
+        if (!stejnáÚspěšnost(v.body, v.pokusy, z, oddělovač, k.p)) return nullptr;
     }
     k.mezery();
     if (!k.je("%")) return nullptr;

@@ -607,3 +607,32 @@ TEST(ČtenářHistorie, ČteníOdPokračováníDáTotéž) {
         if (HasFailure()) break;
     }
 }
+
+// The rate is checked without writing it out: every rate the writer gives is
+// taken, with either separator, and one tenth off, or padded with a zero, is not.
+TEST(ČtenářHistorie, ÚspěšnostSeOvěříPřesně) {
+    for (int64_t b = 0; b <= 36; ++b) {
+        for (int64_t k = std::max<int64_t>(b, 1); k <= b + 300; k += 1 + k / 50) {
+            const std::string dobrá = úspěšnost(b, k, ",");
+            auto řádek = [&](const std::string& míra) {
+                return QByteArray("18.12.26 13:05\r\n1. hr\xE1\xE8:  body: ") +
+                       QByteArray::number(qlonglong(b)) +
+                       " / pokusy: " + QByteArray::number(qlonglong(k)) +
+                       " = \xFAsp\xEC\x9Anost:" + QByteArray::fromStdString(míra) + " %\r\n" +
+                       blok("", {{b, k}, {36 - b, 36 - b}}).mid(2).split('\n').mid(1).join('\n');
+            };
+            SCOPED_TRACE(std::to_string(b) + " / " + std::to_string(k));
+            EXPECT_EQ(čtiHistorii(řádek(dobrá)).hry.size(), 1u);
+            EXPECT_EQ(čtiHistorii(řádek(úspěšnost(b, k, "."))).hry.size(), 1u);
+            // One tenth off either way (as written for other numbers), a leading zero.
+            for (int64_t jinak : {b * 1000 / k - 1, b * 1000 / k + 1}) {
+                if (jinak < 0) continue;
+                const std::string text =
+                    std::to_string(jinak / 10) + "," + std::to_string(jinak % 10);
+                if (text == dobrá) continue;
+                EXPECT_TRUE(čtiHistorii(řádek(text)).hry.empty()) << text;
+            }
+            EXPECT_TRUE(čtiHistorii(řádek("0" + dobrá)).hry.empty());
+        }
+    }
+}
