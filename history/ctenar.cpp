@@ -568,6 +568,8 @@ struct ČtenářHistorie::Stav {
     size_t vzor = SIZE_MAX; // the date format that read the block before
     QDateTime předchozí;    // the last date read
     int64_t bajt = 0;       // the offset of the piece being read
+    int64_t očekáváno = 0;  // bytes the input is expected to have in all
+    int64_t začátek = 0;    // where this reader started
 
     // The block being put together.
     bool máDatum = false;
@@ -731,6 +733,7 @@ struct ČtenářHistorie::Stav {
 
 ČtenářHistorie::ČtenářHistorie(const Pokračování& od) : stav(new Stav) {
     stav->bajt = od.bajt;
+    stav->začátek = od.bajt;
     stav->číslo = od.řádek;
     stav->předchozí = od.předchozí;
     stav->vzor = od.vzor;
@@ -776,6 +779,19 @@ void ČtenářHistorie::přidej(QByteArrayView kus) {
         p = nl ? nl + 1 : e;
     }
     stav->bajt += kus.size();
+    // Room for the rest once the first megabyte tells how long a game is.
+    const int64_t přečteno = stav->bajt - stav->začátek;
+    std::vector<ZáznamHry>& hry = stav->h.hry;
+    if (stav->očekáváno > přečteno && přečteno >= (int64_t(1) << 20) && hry.size() >= 64) {
+        const double naHru = double(přečteno) / double(hry.size());
+        const auto odhad = static_cast<size_t>(double(stav->očekáváno) / naHru * 1.02) + 64;
+        if (odhad > hry.capacity()) hry.reserve(odhad);
+        stav->očekáváno = 0;
+    }
+}
+
+void ČtenářHistorie::očekávej(int64_t bajtů) {
+    stav->očekáváno = bajtů;
 }
 
 Historie ČtenářHistorie::dokonči() {
@@ -850,15 +866,18 @@ Historie čtiSoubor(ČtenářHistorie& čtenář, const QString& soubor, int64_t
                    const std::atomic<bool>* zrušit, soubor::StavSouboru* otevřený) {
     int64_t bajtů = 0;
     bool zrušeno = false;
+    soubor::StavSouboru st;
     const int chyba = soubor::čti(
         soubor,
         [&](QByteArrayView kus) {
+            if (bajtů == 0) čtenář.očekávej(st.velikost - od);
             bajtů += kus.size();
             čtenář.přidej(kus);
             zrušeno = zrušit && zrušit->load(std::memory_order_relaxed);
             return !zrušeno;
         },
-        od, otevřený);
+        od, &st);
+    if (otevřený) *otevřený = st;
     if (chyba == 0) {
         Historie h = čtenář.dokonči();
         h.přečtenoBajtů = bajtů;

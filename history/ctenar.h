@@ -101,6 +101,10 @@ public:
     ČtenářHistorie& operator=(const ČtenářHistorie&) = delete;
 
     void přidej(QByteArrayView kus);
+    // The whole input will be about this many bytes: room for its games is
+    // then made once, from what the first megabyte holds, not by doubling
+    // (which for a moment holds the games twice over).
+    void očekávej(int64_t bajtů);
     Historie dokonči(); // the reader is spent afterwards
 
 private:
