@@ -350,6 +350,16 @@ QString čekanýDůvod(int číslo) {
         return QStringLiteral("soubor by překročil největší povolenou velikost");
     case EIO:
         return QStringLiteral("chyba vstupu a výstupu");
+    case ENOTDIR:
+        return QStringLiteral("část cesty není adresář");
+    case EROFS:
+        return QStringLiteral("systém souborů je jen pro čtení");
+    case EPERM:
+        return QStringLiteral("soubor je chráněn proti změnám, operace není povolena");
+    case ENAMETOOLONG:
+        return QStringLiteral("jméno souboru nebo cesta je příliš dlouhá");
+    case ELOOP:
+        return QStringLiteral("cesta vede přes příliš mnoho symbolických odkazů");
     default:
         return důvod(číslo);
     }
