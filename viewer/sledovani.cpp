@@ -36,9 +36,11 @@ struct SledováníHistorie::Výsledek {
 
 SledováníHistorie::SledováníHistorie(QObject* rodič)
     : QObject(rodič), historie_(std::make_shared<Historie>()) {
-    // A change seen by the watch is read a moment later, when the writer is done.
+    // A change seen by the watch is read a moment later, once the writer's
+    // burst of events is over (the game writes a block in one call; a block
+    // read half written is read again from its start next time).
     odklad.setSingleShot(true);
-    odklad.setInterval(100);
+    odklad.setInterval(20);
     connect(&odklad, &QTimer::timeout, this, &SledováníHistorie::zkontroluj);
     connect(&hlídač, &QFileSystemWatcher::fileChanged, this, [this] { odklad.start(); });
     connect(&hlídač, &QFileSystemWatcher::directoryChanged, this, [this] { odklad.start(); });
