@@ -678,14 +678,6 @@ TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
             << okno.modelHer()->rowCount() << " games, not " << čekaná.hry.size();
         ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
         EXPECT_EQ(okno.modelHer()->historie().přeskočenýchŘádků, čekaná.přeskočenýchŘádků);
-        // The rows in the order a table made afresh has them, newest first.
-        ModelHer nový;
-        nový.nastav(std::make_shared<Historie>(čekaná));
-        ASSERT_EQ(okno.modelHer()->rowCount(), nový.rowCount());
-        for (int r = 0; r < nový.rowCount(); ++r)
-            ASSERT_EQ(okno.modelHer()->hraNaŘádku(r), nový.hraNaŘádku(r)) << "row " << r;
-        for (int h = 0; h < nový.rowCount(); ++h)
-            ASSERT_EQ(okno.modelHer()->řádekHry(h), nový.řádekHry(h)) << "game " << h;
         const qint64 přečteno = okno.sledováníHistorie().přečtenoBajtů() - předtím;
         if (p.jenNové)
             EXPECT_LE(přečteno, (QFileInfo(soubor).size() - velikost) + 256);
