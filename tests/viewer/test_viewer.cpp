@@ -678,6 +678,12 @@ TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
             << okno.modelHer()->rowCount() << " games, not " << čekaná.hry.size();
         ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
         EXPECT_EQ(okno.modelHer()->historie().přeskočenýchŘádků, čekaná.přeskočenýchŘádků);
+        // The rows in the order a table made afresh has them, newest first.
+        ModelHer nový;
+        nový.nastav(std::make_shared<Historie>(čekaná));
+        ASSERT_EQ(okno.modelHer()->rowCount(), nový.rowCount());
+        for (int r = 0; r < nový.rowCount(); ++r)
+            ASSERT_EQ(okno.modelHer()->hraNaŘádku(r), nový.hraNaŘádku(r)) << "row " << r;
         const qint64 přečteno = okno.sledováníHistorie().přečtenoBajtů() - předtím;
         if (p.jenNové)
             EXPECT_LE(přečteno, (QFileInfo(soubor).size() - velikost) + 256);
