@@ -755,6 +755,26 @@ TEST_F(Prohlížeč, StaréČteníSeZahodí) {
         << "the games of the file opened before were shown";
 }
 
+// A read that another file's opening replaces is called off, not waited out.
+TEST_F(Prohlížeč, ČteníJinéhoSouboruZrušíPředchozí) {
+    QByteArray blok;
+    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(f.write(blok), blok.size());
+    }
+    const QString malý = cesta("malý.txt");
+    ASSERT_TRUE(zapišBajty(malý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
+    OknoVýsledků okno;
+    okno.otevři(soubor);
+    okno.otevři(malý);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+    EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    EXPECT_LT(okno.sledováníHistorie().přečtenoBajtů(), QFileInfo(soubor).size() / 2)
+        << "the first file was read to its end";
+}
+
 // The window answers input while a large file is read: an event posted just
 // after the file is opened is handled before the read is taken in.
 TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
