@@ -173,7 +173,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         if (hra.isValid()) zvolHru(hra.toInt());
     });
 
-    sledování.přečteno = [this](bool) { použij(sledování.historie()); };
+    sledování.přečteno = [this](bool celá) { použij(sledování.historie(), celá); };
 }
 
 OknoVýsledků::~OknoVýsledků() = default;
@@ -204,7 +204,7 @@ void OknoVýsledků::ukažČtení() {
                       .arg(QLocale().formattedDataSize(QFileInfo(soubor_).size())));
 }
 
-void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
+void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) {
     // The chosen game is known by its line, which appending does not move.
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     const int hraPředtím = aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1;
@@ -212,7 +212,10 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
         hraPředtím >= 0 ? historie->hry[size_t(hraPředtím)].řádek : int64_t{-1};
 
     historie = std::move(nová);
-    model->nastav(historie);
+    if (celá)
+        model->nastav(historie);
+    else
+        model->přidej(historie);
     if (poprvé) {
         tabulka->resizeColumnsToContents();
         poprvé = false;

@@ -64,7 +64,7 @@ protected:
 private:
     void načti();
     void ukažČtení();
-    void použij(std::shared_ptr<const Historie> nová);
+    void použij(std::shared_ptr<const Historie> nová, bool celá = true);
     void obnovSouhrn();
     void zvolHru(int hra);
     void otevřiDialogem();
