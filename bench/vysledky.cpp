@@ -20,6 +20,7 @@
 
 #include "ctenar.h"
 #include "historie.h"
+#include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
 
@@ -77,6 +78,7 @@ double ukaž(const QString& soubor) {
         OknoVýsledků okno;
         okno.otevři(soubor);
         okno.show();
+        while (okno.čte()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         // Everything painted once: the table, the summary, the chart.
         (void)okno.grab();
     }
@@ -87,6 +89,8 @@ double ukaž(const QString& soubor) {
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the viewer starts.
+    ustalČasovéPásmo();
     QApplication aplikace(argc, argv);
     const int her = argc > 1 ? std::atoi(argv[1]) : 100000;
     QTemporaryDir adresář;
@@ -123,5 +127,35 @@ int main(int argc, char* argv[]) {
     const double a = medián(prázdné), b = medián(plné);
     std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f\n", a, her,
                 b, b / a);
+
+    // A game appended while the window is open: from the write to the table
+    // holding it, and the longest the window's thread was busy meanwhile.
+    {
+        OknoVýsledků okno;
+        okno.otevři(velký);
+        okno.show();
+        while (okno.čte()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        std::vector<double> doby, zdržení;
+        const QLocale cs(QStringLiteral("cs_CZ"));
+        for (int i = 0; i < 5; ++i) {
+            const int předtím = okno.modelHer()->rowCount();
+            const auto zápis = Hodiny::now();
+            připišDoHistorie(blokHistorie(řádekData(QDateTime::currentDateTime(), cs),
+                                          {řádekHráče(1, 36, 50, ","), řádekCelkem(36, 50, ",")})
+                                 .bajty,
+                             velký);
+            double nejdelší = 0;
+            while (okno.modelHer()->rowCount() == předtím) {
+                const auto krok = Hodiny::now();
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+                nejdelší = std::max(nejdelší, ms(Hodiny::now() - krok));
+            }
+            doby.push_back(ms(Hodiny::now() - zápis));
+            zdržení.push_back(nejdelší);
+        }
+        std::printf("a game appended, median of 5: shown after %.1f ms, the window's thread busy "
+                    "for at most %.1f ms at a time\n",
+                    medián(doby), medián(zdržení));
+    }
     return 0;
 }

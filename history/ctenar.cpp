@@ -1,14 +1,15 @@
 #include "ctenar.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 
+#include "datum.h"
 #include "kodovani.h"
 #include "radky.h"
 #include "soubor.h"
@@ -16,335 +17,6 @@
 namespace dvojkar {
 
 namespace {
-
-// ---------------------------------------------------------------- dates
-
-// One piece of a date format: a number, a name, a literal text or a run of
-// white space.
-enum class Druh : uint8_t {
-    Den,
-    Měsíc,
-    JménoMěsíce,
-    JménoDne,
-    Rok2,
-    Rok4,
-    Hodina,
-    Minuta,
-    Sekunda,
-    Milisekundy,
-    AmPm,
-    Pásmo,
-    Text,
-    Mezera
-};
-
-struct Prvek {
-    Druh druh;
-    QString text; // Text only
-};
-
-// A whole date line: the short date, or the short date, a space and the short time.
-struct Vzor {
-    std::vector<Prvek> prvky;
-    bool dvanáctHodin = false;
-    std::vector<std::pair<QString, int>> měsíce; // names, longest first, and their numbers
-    QString am, pm;
-};
-
-struct Hodnoty {
-    int rok = -1, měsíc = -1, den = -1, hodina = 0, minuta = 0, sekunda = 0;
-    int půlDne = -1; // 0 am, 1 pm
-};
-
-bool jeMezera(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) ||
-           c == QChar(0x202F) || c == QChar(0x2009);
-}
-
-// Turns a format of QLocale (d, dd, MMM, yy, H, mm, AP, 'text' …) into pieces.
-void přeložFormát(const QString& formát, Vzor& vzor) {
-    const qsizetype n = formát.size();
-    QString text;
-    auto doplňText = [&] {
-        if (!text.isEmpty()) vzor.prvky.push_back({Druh::Text, text});
-        text.clear();
-    };
-    for (qsizetype i = 0; i < n;) {
-        const QChar c = formát[i];
-        if (c == QLatin1Char('\'')) {
-            // 'literal', '' is a quote
-            if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
-                text += c;
-                i += 2;
-                continue;
-            }
-            ++i;
-            while (i < n) {
-                if (formát[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
-                        text += formát[i];
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                text += formát[i++];
-            }
-            continue;
-        }
-        if (jeMezera(c)) {
-            doplňText();
-            while (i < n && jeMezera(formát[i])) ++i;
-            vzor.prvky.push_back({Druh::Mezera, {}});
-            continue;
-        }
-        qsizetype délka = 1;
-        while (i + délka < n && formát[i + délka] == c) ++délka;
-        const char16_t z = c.unicode();
-        std::optional<Druh> druh;
-        switch (z) {
-        case u'd':
-            druh = délka <= 2 ? Druh::Den : Druh::JménoDne;
-            break;
-        case u'M':
-            druh = délka <= 2 ? Druh::Měsíc : Druh::JménoMěsíce;
-            break;
-        case u'y':
-            druh = délka <= 2 ? Druh::Rok2 : Druh::Rok4;
-            break;
-        case u'h':
-        case u'H':
-            druh = Druh::Hodina;
-            break;
-        case u'm':
-            druh = Druh::Minuta;
-            break;
-        case u's':
-            druh = Druh::Sekunda;
-            break;
-        case u'z':
-            druh = Druh::Milisekundy;
-            break;
-        case u't':
-            druh = Druh::Pásmo;
-            break;
-        case u'A':
-        case u'a':
-            druh = Druh::AmPm;
-            vzor.dvanáctHodin = true;
-            // "AP", "ap": one piece
-            if (i + 1 < n &&
-                (formát[i + 1] == QLatin1Char('P') || formát[i + 1] == QLatin1Char('p')))
-                délka = 2;
-            else
-                délka = 1;
-            break;
-        default:
-            break;
-        }
-        if (!druh) {
-            text += c;
-            ++i;
-            continue;
-        }
-        doplňText();
-        vzor.prvky.push_back({*druh, {}});
-        i += délka;
-    }
-    doplňText();
-}
-
-Vzor vzorMístní(const QLocale& místní, bool sČasem) {
-    Vzor vzor;
-    QString formát = místní.dateFormat(QLocale::ShortFormat);
-    if (sČasem) formát += QLatin1Char(' ') + místní.timeFormat(QLocale::ShortFormat);
-    přeložFormát(formát, vzor);
-    for (int m = 1; m <= 12; ++m) {
-        for (const QString& jméno :
-             {místní.monthName(m, QLocale::ShortFormat), místní.monthName(m, QLocale::LongFormat),
-              místní.standaloneMonthName(m, QLocale::ShortFormat),
-              místní.standaloneMonthName(m, QLocale::LongFormat)}) {
-            if (!jméno.isEmpty()) vzor.měsíce.emplace_back(jméno, m);
-        }
-    }
-    std::stable_sort(vzor.měsíce.begin(), vzor.měsíce.end(),
-                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    vzor.am = místní.amText();
-    vzor.pm = místní.pmText();
-    // With no AM/PM piece, h is the hour of the day as H is.
-    return vzor;
-}
-
-Vzor vzorČíselný(bool sČasem) {
-    Vzor vzor;
-    přeložFormát(sČasem ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"), vzor);
-    return vzor;
-}
-
-bool čísloZ(QStringView text, qsizetype& poz, int nejméně, int nejvýš, int& hodnota,
-            int& přečteno) {
-    int v = 0, k = 0;
-    while (k < nejvýš && poz + k < text.size() && text[poz + k] >= QLatin1Char('0') &&
-           text[poz + k] <= QLatin1Char('9')) {
-        v = v * 10 + (text[poz + k].unicode() - u'0');
-        ++k;
-    }
-    if (k < nejméně) return false;
-    hodnota = v;
-    přečteno = k;
-    return true;
-}
-
-bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
-           Hodnoty& výsledek);
-
-// A number of one or two digits: two first, then one.
-bool shodaČísla(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
-                Hodnoty& výsledek, int nejméně, int nejvýš, int Hodnoty::*pole) {
-    for (int k = nejvýš; k >= nejméně; --k) {
-        int v = 0, přečteno = 0;
-        qsizetype p = poz;
-        if (!čísloZ(text, p, k, k, v, přečteno)) continue;
-        Hodnoty další = h;
-        další.*pole = v;
-        if (shoda(vzor, i + 1, text, poz + přečteno, další, výsledek)) return true;
-    }
-    return false;
-}
-
-bool začínáNa(QStringView text, qsizetype poz, const QString& co) {
-    return !co.isEmpty() && text.size() - poz >= co.size() &&
-           text.mid(poz, co.size()).compare(co, Qt::CaseInsensitive) == 0;
-}
-
-bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
-           Hodnoty& výsledek) {
-    if (i == vzor.prvky.size()) {
-        if (poz != text.size()) return false;
-        výsledek = h;
-        return true;
-    }
-    const Prvek& prvek = vzor.prvky[i];
-    switch (prvek.druh) {
-    case Druh::Den:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::den);
-    case Druh::Měsíc:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::měsíc);
-    case Druh::Rok2: {
-        if (!shodaČísla(vzor, i, text, poz, h, výsledek, 2, 2, &Hodnoty::rok)) return false;
-        výsledek.rok += 2000;
-        return true;
-    }
-    case Druh::Rok4:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 4, 4, &Hodnoty::rok);
-    case Druh::Hodina:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::hodina);
-    case Druh::Minuta:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::minuta);
-    case Druh::Sekunda:
-        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::sekunda);
-    case Druh::Milisekundy: {
-        int v = 0, přečteno = 0;
-        qsizetype p = poz;
-        if (!čísloZ(text, p, 1, 3, v, přečteno)) return false;
-        return shoda(vzor, i + 1, text, poz + přečteno, h, výsledek);
-    }
-    case Druh::JménoMěsíce:
-        for (const auto& [jméno, číslo] : vzor.měsíce) {
-            if (!začínáNa(text, poz, jméno)) continue;
-            Hodnoty další = h;
-            další.měsíc = číslo;
-            if (shoda(vzor, i + 1, text, poz + jméno.size(), další, výsledek)) return true;
-        }
-        return false;
-    case Druh::JménoDne: {
-        qsizetype p = poz;
-        while (p < text.size() && (text[p].isLetter() || text[p] == QLatin1Char('.'))) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
-    case Druh::AmPm:
-        for (int půl = 0; půl < 2; ++půl) {
-            const QString& co = půl == 0 ? vzor.am : vzor.pm;
-            if (!začínáNa(text, poz, co)) continue;
-            Hodnoty další = h;
-            další.půlDne = půl;
-            if (shoda(vzor, i + 1, text, poz + co.size(), další, výsledek)) return true;
-        }
-        return false;
-    case Druh::Pásmo: {
-        qsizetype p = poz;
-        while (p < text.size() && !jeMezera(text[p])) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
-    case Druh::Text:
-        return text.size() - poz >= prvek.text.size() &&
-               text.mid(poz, prvek.text.size()) == prvek.text &&
-               shoda(vzor, i + 1, text, poz + prvek.text.size(), h, výsledek);
-    case Druh::Mezera: {
-        qsizetype p = poz;
-        while (p < text.size() && jeMezera(text[p])) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
-    }
-    return false;
-}
-
-QDateTime podleVzoru(const Vzor& vzor, QStringView text) {
-    Hodnoty h;
-    if (!shoda(vzor, 0, text, 0, Hodnoty{}, h)) return {};
-    if (vzor.dvanáctHodin) {
-        if (h.půlDne < 0 || h.hodina < 1 || h.hodina > 12) return {};
-        h.hodina = h.hodina % 12 + (h.půlDne == 1 ? 12 : 0);
-    }
-    const QDate den(h.rok, h.měsíc, h.den);
-    const QTime čas(h.hodina, h.minuta, h.sekunda);
-    if (!den.isValid() || !čas.isValid()) return {};
-    return QDateTime(den, čas);
-}
-
-// The formats in the order they are tried.
-const std::vector<Vzor>& vzory() {
-    static const std::vector<Vzor> všechny = [] {
-        std::vector<Vzor> v;
-        std::vector<QString> známé;
-        auto přidej = [&](const QLocale& místní) {
-            const QString klíč = místní.dateFormat(QLocale::ShortFormat) + QChar(0) +
-                                 místní.timeFormat(QLocale::ShortFormat) + QChar(0) +
-                                 místní.monthName(1, QLocale::ShortFormat) + místní.amText() +
-                                 QChar(0) + místní.pmText();
-            if (std::find(známé.begin(), známé.end(), klíč) != známé.end()) return;
-            známé.push_back(klíč);
-            v.push_back(vzorMístní(místní, true));
-            v.push_back(vzorMístní(místní, false));
-        };
-        přidej(QLocale::system());
-        for (const char* jméno : {"cs_CZ", "sk_SK", "en_US", "en_GB", "de_DE", "pl_PL", "hu_HU",
-                                  "sl_SI", "hr_HR", "ro_RO", "fr_FR", "it_IT", "es_ES", "nl_NL",
-                                  "sv_SE", "da_DK", "fi_FI", "tr_TR", "sq_AL", "sr_RS", "bs_BA"})
-            přidej(QLocale(QString::fromLatin1(jméno)));
-        přidej(QLocale::c());
-        v.push_back(vzorČíselný(true));
-        v.push_back(vzorČíselný(false));
-        return v;
-    }();
-    return všechny;
-}
-
-QDateTime čtiDatumOd(QStringView text, size_t& naposled) {
-    const std::vector<Vzor>& v = vzory();
-    if (naposled < v.size()) {
-        if (QDateTime kdy = podleVzoru(v[naposled], text); kdy.isValid()) return kdy;
-    }
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (i == naposled) continue;
-        if (QDateTime kdy = podleVzoru(v[i], text); kdy.isValid()) {
-            naposled = i;
-            return kdy;
-        }
-    }
-    return {};
-}
 
 // ---------------------------------------------------------------- text
 
@@ -443,6 +115,40 @@ struct Výsledek {
     int64_t body = 0, pokusy = 0;
 };
 
+// What the game can write for a player: a point per pair found, of the 36,
+// an attempt per pair of cards turned (counted in 32 bits, saturating), so
+// never more points than attempts. A block whose total is not all 36 pairs
+// is no finished game either; checked with the sums.
+bool věrohodný(const Výsledek& v) {
+    return v.body >= 0 && v.body <= PÁRŮ && v.pokusy >= v.body && v.pokusy <= INT32_MAX;
+}
+
+// Whether the rate text z … konec (its separator from oddělovač, one digit
+// after it) is the one úspěšnost() gives for these numbers. Points and
+// attempts the game can write are counted here without building the text.
+bool stejnáÚspěšnost(int64_t body, int64_t pokusy, const char* z, const char* oddělovač,
+                     const char* konec) {
+    constexpr int64_t MEZ = INT64_MAX / 1000;
+    if (body >= 0 && body <= MEZ && pokusy > 0 && *z != '-') {
+        // Tenths, halves away from zero.
+        const int64_t tisíce = body * 1000;
+        int64_t desetiny = tisíce / pokusy;
+        const int64_t zbytek = tisíce % pokusy;
+        if (zbytek >= pokusy - zbytek) ++desetiny;
+        // The whole part as úspěšnost() writes it: no leading zero but a lone one.
+        if (oddělovač - z > 1 && *z == '0') return false;
+        int64_t celá = 0;
+        for (const char* c = z; c < oddělovač; ++c) {
+            if (celá > INT64_MAX / 10) return false;
+            celá = celá * 10 + (*c - '0');
+        }
+        return celá == desetiny / 10 && konec[-1] - '0' == desetiny % 10;
+    }
+    const std::string_view sOddělovačem(z, static_cast<size_t>(konec - z));
+    const std::string_view jaký(oddělovač, static_cast<size_t>(konec - 1 - oddělovač));
+    return úspěšnost(body, pokusy, jaký) == sOddělovačem;
+}
+
 // Reads "2. hráč:  body:  7 / pokusy:  19 = úspěšnost: 36.8 %" or the total
 // line; returns where the line ends (after the %), or nullptr.
 const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v) {
@@ -452,7 +158,8 @@ const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v
         v.hráč = 0;
     } else {
         int64_t n = 0;
-        if (!k.číslice() || !k.celé(n) || n < 1 || n > 10) return nullptr;
+        // At most 10 players: a block has room for no more.
+        if (!k.číslice() || !k.celé(n) || n < 1 || n > MAX_HRÁČŮ) return nullptr;
         v.hráč = static_cast<int>(n);
         if (!k.je(".")) return nullptr;
         k.mezery();
@@ -496,9 +203,7 @@ const char* čtiVýsledek(const char* začátek, const char* konec, Výsledek& v
         if (k.p == oddělovač || !k.číslice()) return nullptr;
         ++k.p;
         if (k.číslice()) return nullptr;
-        const std::string_view sOddělovačem(z, static_cast<size_t>(k.p - z));
-        const std::string_view jaký(oddělovač, static_cast<size_t>(k.p - 1 - oddělovač));
-        if (úspěšnost(v.body, v.pokusy, jaký) != sOddělovačem) return nullptr;
+        if (!stejnáÚspěšnost(v.body, v.pokusy, z, oddělovač, k.p)) return nullptr;
     }
     k.mezery();
     if (!k.je("%")) return nullptr;
@@ -510,6 +215,14 @@ bool jenMezery(const char* p, const char* e) {
 }
 
 } // namespace
+
+void ustalČasovéPásmo() {
+#ifndef _WIN32
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+#endif
+}
 
 QDateTime čtiDatum(const QString& text) {
     size_t naposled = SIZE_MAX;
@@ -524,6 +237,10 @@ struct ČtenářHistorie::Stav {
     bool přetéká = false;   // and it is longer than NEJDELŠÍ_ŘÁDEK
     int64_t číslo = 0;      // the number of the line being looked at
     size_t vzor = SIZE_MAX; // the date format that read the block before
+    QDateTime předchozí;    // the last date read
+    int64_t bajt = 0;       // the offset of the piece being read
+    int64_t očekáváno = 0;  // bytes the input is expected to have in all
+    int64_t začátek = 0;    // where this reader started
 
     // The block being put together.
     bool máDatum = false;
@@ -564,24 +281,58 @@ struct ČtenářHistorie::Stav {
         const QString text = dekóduj(p, e);
         z.kdy = čtiDatumOd(text, vzor);
         if (!z.kdy.isValid()) {
-            // Glued onto the end of another line: the longest end that is a date.
-            for (qsizetype od = 1; od < text.size() && !z.kdy.isValid(); ++od) {
-                if (!text[od].isLetterOrNumber()) continue;
-                z.kdy = čtiDatumOd(QStringView(text).mid(od), vzor);
-            }
+            z.kdy = datumNaKonci(text);
             if (z.kdy.isValid())
                 přeskoč(řádekData);
             else
                 z.datum = text;
         }
+        if (z.kdy.isValid()) předchozí = z.kdy;
         h.hry.push_back(std::move(z));
         máDatum = false;
         hra.početHráčů = 0;
     }
 
+    // The date of a block glued onto the end of another line. Any end of the
+    // line may read as a date ("…pokusy:  3" before "1.1.26 8:00" also gives
+    // "31.1.26 8:00"), so of the ends that do, the one chosen is the first of:
+    // a date not before the previous block's, read in the previous block's
+    // format, the nearest after the previous date (games follow one another),
+    // and the longest.
+    QDateTime datumNaKonci(const QString& text) {
+        struct Kandidát {
+            bool zpět;
+            bool jinýVzor;
+            qint64 odstup;
+            qsizetype od;
+            QDateTime kdy;
+            size_t vzor;
+        };
+        std::optional<Kandidát> nejlepší;
+        const auto klíč = [](const Kandidát& k) {
+            return std::tuple(k.zpět, k.jinýVzor, k.odstup, k.od);
+        };
+        for (qsizetype od = 1; od < text.size(); ++od) {
+            if (!text[od].isLetterOrNumber()) continue;
+            size_t jaký = vzor;
+            const QDateTime kdy = čtiDatumOd(QStringView(text).mid(od), jaký);
+            if (!kdy.isValid()) continue;
+            Kandidát k{false, jaký != vzor, 0, od, kdy, jaký};
+            if (předchozí.isValid()) {
+                const qint64 s = předchozí.secsTo(kdy);
+                k.zpět = s < 0;
+                k.odstup = s < 0 ? -s : s;
+            }
+            if (!nejlepší || klíč(k) < klíč(*nejlepší)) nejlepší = k;
+        }
+        if (!nejlepší) return {};
+        vzor = nejlepší->vzor;
+        return nejlepší->kdy;
+    }
+
     void výsledek(const Výsledek& v) {
         if (v.hráč > 0) {
-            if (máDatum && v.hráč == hra.početHráčů + 1) {
+            if (máDatum && v.hráč == hra.početHráčů + 1 && věrohodný(v)) {
                 hra.hráči[static_cast<size_t>(hra.početHráčů)] = {v.body, v.pokusy};
                 řádkyHráčů[hra.početHráčů] = číslo;
                 ++hra.početHráčů;
@@ -595,7 +346,7 @@ struct ČtenářHistorie::Stav {
                 sedí = sedí && !__builtin_add_overflow(body, r.body, &body) &&
                        !__builtin_add_overflow(pokusy, r.pokusy, &pokusy);
             }
-            if (sedí && body == v.body && pokusy == v.pokusy) {
+            if (sedí && body == v.body && pokusy == v.pokusy && body == PÁRŮ) {
                 dokončiBlok(v);
                 return;
             }
@@ -633,9 +384,37 @@ struct ČtenářHistorie::Stav {
         }
         řádek(p, e);
     }
+
+    // After a line and its line end, which ends at konec in the file.
+    void poŘádku(int64_t konec) {
+        if (máDatum) return;
+        Pokračování& p = h.pokračování;
+        p.bajt = konec;
+        p.řádek = číslo;
+        p.her = h.hry.size();
+        p.úseků = h.přeskočené.size();
+        p.konecÚseku = h.přeskočené.empty() ? 0 : h.přeskočené.back().po;
+        p.přeskočených = h.přeskočenýchŘádků;
+        p.předchozí = předchozí;
+        p.vzor = vzor;
+    }
 };
 
 ČtenářHistorie::ČtenářHistorie() : stav(new Stav) {}
+
+ČtenářHistorie::ČtenářHistorie(const Pokračování& od) : stav(new Stav) {
+    stav->bajt = od.bajt;
+    stav->začátek = od.bajt;
+    stav->číslo = od.řádek;
+    stav->předchozí = od.předchozí;
+    stav->vzor = od.vzor;
+    // Until a line is read, going on starts where this reader starts.
+    stav->h.pokračování = od;
+    stav->h.pokračování.her = 0;
+    stav->h.pokračování.úseků = 0;
+    stav->h.pokračování.konecÚseku = 0;
+    stav->h.pokračování.přeskočených = 0;
+}
 
 ČtenářHistorie::~ČtenářHistorie() {
     delete stav;
@@ -650,6 +429,7 @@ void ČtenářHistorie::přidej(QByteArrayView kus) {
         const auto délka = static_cast<size_t>(konec - p);
         if (stav->zbytek.isEmpty() && !stav->přetéká && nl) {
             stav->celýŘádek(p, konec, délka > NEJDELŠÍ_ŘÁDEK);
+            stav->poŘádku(stav->bajt + (nl + 1 - kus.data()));
         } else {
             if (!stav->přetéká) {
                 if (static_cast<size_t>(stav->zbytek.size()) + délka > NEJDELŠÍ_ŘÁDEK) {
@@ -664,10 +444,25 @@ void ČtenářHistorie::přidej(QByteArrayView kus) {
                                 stav->zbytek.constData() + stav->zbytek.size(), stav->přetéká);
                 stav->zbytek.clear();
                 stav->přetéká = false;
+                stav->poŘádku(stav->bajt + (nl + 1 - kus.data()));
             }
         }
         p = nl ? nl + 1 : e;
     }
+    stav->bajt += kus.size();
+    // Room for the rest once the first megabyte tells how long a game is.
+    const int64_t přečteno = stav->bajt - stav->začátek;
+    std::vector<ZáznamHry>& hry = stav->h.hry;
+    if (stav->očekáváno > přečteno && přečteno >= (int64_t(1) << 20) && hry.size() >= 64) {
+        const double naHru = double(přečteno) / double(hry.size());
+        const auto odhad = static_cast<size_t>(double(stav->očekáváno) / naHru * 1.02) + 64;
+        if (odhad > hry.capacity()) hry.reserve(odhad);
+        stav->očekáváno = 0;
+    }
+}
+
+void ČtenářHistorie::očekávej(int64_t bajtů) {
+    stav->očekáváno = bajtů;
 }
 
 Historie ČtenářHistorie::dokonči() {
@@ -680,8 +475,54 @@ Historie ČtenářHistorie::dokonči() {
     // A torn last block.
     stav->zahoďBlok();
     stav->h.řádků = stav->číslo;
-    stav->h.hry.shrink_to_fit();
     return std::move(stav->h);
+}
+
+void připoj(Historie& základ, Historie&& další) {
+    const Pokračování& od = základ.pokračování;
+    základ.hry.resize(std::min(od.her, základ.hry.size()));
+    základ.přeskočené.resize(std::min(od.úseků, základ.přeskočené.size()));
+    if (!základ.přeskočené.empty()) základ.přeskočené.back().po = od.konecÚseku;
+    základ.přeskočenýchŘádků = od.přeskočených;
+    const size_t her = základ.hry.size();
+    const size_t úseků = základ.přeskočené.size();
+    const int64_t přeskočených = základ.přeskočenýchŘádků;
+    const int64_t konecZákladu = úseků ? základ.přeskočené.back().po : 0;
+    základ.hry.insert(základ.hry.end(), std::make_move_iterator(další.hry.begin()),
+                      std::make_move_iterator(další.hry.end()));
+    for (const ÚsekŘádků& ú : další.přeskočené) {
+        if (!základ.přeskočené.empty() && základ.přeskočené.back().po + 1 == ú.od)
+            základ.přeskočené.back().po = ú.po;
+        else
+            základ.přeskočené.push_back(ú);
+    }
+    základ.přeskočenýchŘádků += další.přeskočenýchŘádků;
+    základ.řádků = další.řádků;
+    základ.chyba = std::move(další.chyba);
+    základ.přečtenoBajtů = další.přečtenoBajtů;
+    základ.zrušeno = další.zrušeno;
+    // The new point counts what lies before it in the whole history.
+    Pokračování p = další.pokračování;
+    p.her += her;
+    if (další.pokračování.úseků == 0) {
+        p.úseků = úseků;
+        p.konecÚseku = konecZákladu;
+    } else {
+        // The reader's ranges up to the point, merged as above.
+        size_t n = úseků;
+        int64_t konec = konecZákladu;
+        for (size_t i = 0; i < další.pokračování.úseků; ++i) {
+            const ÚsekŘádků& ú = další.přeskočené[i];
+            const int64_t po =
+                i + 1 == další.pokračování.úseků ? další.pokračování.konecÚseku : ú.po;
+            if (!(n > 0 && konec + 1 == ú.od)) ++n;
+            konec = po;
+        }
+        p.úseků = n;
+        p.konecÚseku = konec;
+    }
+    p.přeskočených += přeskočených;
+    základ.pokračování = p;
 }
 
 Historie čtiHistorii(QByteArrayView bajty) {
@@ -690,18 +531,48 @@ Historie čtiHistorii(QByteArrayView bajty) {
     return čtenář.dokonči();
 }
 
-Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
-    ČtenářHistorie čtenář;
-    const int chyba = soubor::čti(soubor, [&](QByteArrayView kus) {
-        čtenář.přidej(kus);
-        return !zrušit || !zrušit->load(std::memory_order_relaxed);
-    });
-    if (chyba == 0) return čtenář.dokonči();
+namespace {
+
+Historie čtiSoubor(ČtenářHistorie& čtenář, const QString& soubor, int64_t od,
+                   const std::atomic<bool>* zrušit, soubor::StavSouboru* otevřený) {
+    int64_t bajtů = 0;
+    bool zrušeno = false;
+    soubor::StavSouboru st;
+    const int chyba = soubor::čti(
+        soubor,
+        [&](QByteArrayView kus) {
+            if (bajtů == 0) čtenář.očekávej(st.velikost - od);
+            bajtů += kus.size();
+            čtenář.přidej(kus);
+            zrušeno = zrušit && zrušit->load(std::memory_order_relaxed);
+            return !zrušeno;
+        },
+        od, &st);
+    if (otevřený) *otevřený = st;
+    if (chyba == 0) {
+        Historie h = čtenář.dokonči();
+        h.přečtenoBajtů = bajtů;
+        h.zrušeno = zrušeno;
+        return h;
+    }
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.
     h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +
               QStringLiteral("“ nelze přečíst: ") + soubor::důvod(chyba) + QStringLiteral(".");
     return h;
+}
+
+} // namespace
+
+Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit) {
+    ČtenářHistorie čtenář;
+    return čtiSoubor(čtenář, soubor, 0, zrušit, nullptr);
+}
+
+Historie čtiSouborHistorieOd(const QString& soubor, const Pokračování& od,
+                             const std::atomic<bool>* zrušit, soubor::StavSouboru* otevřený) {
+    ČtenářHistorie čtenář(od);
+    return čtiSoubor(čtenář, soubor, od.bajt, zrušit, otevřený);
 }
 
 } // namespace dvojkar

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "soubor.h"
+
 namespace dvojkar {
 
 // Points and attempts of one player, or the sums of a game.
@@ -38,26 +40,50 @@ struct ÚsekŘádků {
     int64_t po = 0;
 };
 
+// Where reading can go on from: after the last line ended by a line end that
+// left no block half read. A reader made from it, given the file from bajt
+// on, finds what one reader going on from there would have found.
+struct Pokračování {
+    int64_t bajt = 0;       // the offset in the file
+    int64_t řádek = 0;      // lines before it
+    size_t her = 0;         // games before it
+    size_t úseků = 0;       // ranges of passed-over lines before it
+    int64_t konecÚseku = 0; // where the last of them ended then
+    int64_t přeskočených = 0;
+    QDateTime předchozí;    // the last date read before it
+    size_t vzor = SIZE_MAX; // and the format that read it
+};
+
 // What the reader found.
 struct Historie {
     std::vector<ZáznamHry> hry;        // in the order of the file
     std::vector<ÚsekŘádků> přeskočené; // lines that hold no part of a whole block, ascending
     int64_t přeskočenýchŘádků = 0;     // how many lines přeskočené covers
     int64_t řádků = 0;                 // lines in the file
-    QString chyba; // why the file could not be read, for the user; empty when it was
+    QString chyba;             // why the file could not be read, for the user; empty when it was
+    int64_t přečtenoBajtů = 0; // how much of the file the read took in
+    bool zrušeno = false;      // the read was called off before the end
+    Pokračování pokračování;   // where a read of what is appended later starts
 };
+
+// Puts what a reader made from základ.pokračování found in place of what
+// základ holds from that point on.
+void připoj(Historie& základ, Historie&& další);
 
 // Reads the history in one pass from pieces of the file as they come, cut
 // anywhere. Lines are ended by LF (CR LF as the game writes them); each line is
 // Windows-1250 or, in a copy converted by an editor, UTF-8. A block is a line
 // that is not a result line (the date), the result lines of players 1 … n
 // (n from 1 to 10) and the total line whose points and attempts are their
-// sums; a rate must be the one the points and attempts give. Blank lines are
+// sums; a rate must be the one the points and attempts give. Only what the
+// game can write is a block: each player has 0 to 36 points and at least as
+// many attempts (at most 2^31 − 1), and the total has all 36 points; any
+// other number, or one too long for 64 bits, makes a damaged line. Blank lines are
 // passed over silently, anywhere, also inside a block; any other line that is
 // not part of a whole block is counted as passed over. A block glued onto the
 // line before it (the end of a torn line, or a result line without its line
-// end) is found in that line: its date is the longest end of the line that
-// reads as a date.
+// end) is found in that line: of the ends of the line that read as a date, the
+// one not before the previous block's date, in its format, nearest to it.
 //
 // The date line is read with the short date and time formats of the system's
 // locale, then of the locales a file in Windows-1250 is usually written in
@@ -69,11 +95,16 @@ struct Historie {
 class ČtenářHistorie {
 public:
     ČtenářHistorie();
+    explicit ČtenářHistorie(const Pokračování& od);
     ~ČtenářHistorie();
     ČtenářHistorie(const ČtenářHistorie&) = delete;
     ČtenářHistorie& operator=(const ČtenářHistorie&) = delete;
 
     void přidej(QByteArrayView kus);
+    // The whole input will be about this many bytes: room for its games is
+    // then made once, from what the first megabyte holds, not by doubling
+    // (which for a moment holds the games twice over).
+    void očekávej(int64_t bajtů);
     Historie dokonči(); // the reader is spent afterwards
 
 private:
@@ -89,6 +120,19 @@ Historie čtiHistorii(QByteArrayView bajty);
 // Reading stops early once *zrušit turns true (from another thread); what
 // comes back then is to be thrown away.
 Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zrušit = nullptr);
+
+// The same from where an earlier read of the file left off; what comes back is
+// for připoj(). otevřený, when given, tells which file was read.
+Historie čtiSouborHistorieOd(const QString& soubor, const Pokračování& od,
+                             const std::atomic<bool>* zrušit = nullptr,
+                             soubor::StavSouboru* otevřený = nullptr);
+
+// Makes local time cheap for the rest of the process: with TZ unset, the C
+// library looks at /etc/localtime again (a system call) for every date turned
+// into local time, once per game; TZ set to that same file reads it once. To
+// be called at the start of main(), before any thread; does nothing where TZ
+// is set already or on a system without that file.
+void ustalČasovéPásmo();
 
 // The short date and time in the given locale's formats (or the numeric form),
 // as the reader understands them; exposed for the tests.

@@ -40,16 +40,72 @@ struct Připsání {
 // from any thread.
 Připsání připiš(const QString& soubor, const QByteArray& blok);
 
-// Reads a regular file from its start to its end, giving each piece read to
+// What a name stands for now, links followed: which file (its device and
+// number on POSIX, its volume and file ID on Windows), how large, when last
+// changed. Two looks that differ in anything mean the file changed.
+struct StavSouboru {
+    bool existuje = false;
+    quint64 zařízení = 0, číslo = 0;
+    qint64 velikost = 0;
+    qint64 změna = 0, změnaUzlu = 0; // nanoseconds (100 ns units on Windows)
+    quint32 druh = 0;                // file type and permissions, or attributes
+    bool operator==(const StavSouboru&) const = default;
+    // The same file, whatever its size or times.
+    bool stejnýSoubor(const StavSouboru& jiný) const {
+        return existuje && jiný.existuje && zařízení == jiný.zařízení && číslo == jiný.číslo;
+    }
+};
+StavSouboru stavSouboru(const QString& soubor);
+
+// Reads a regular file from byte od to its end, giving each piece read to
 // kus, until kus returns false; the file is opened read-only and never changed. A name taken by a
 // FIFO, a device or a socket is refused before it is opened (opening could wait for a writer or do
-// something to the device), and opening never waits. Returns 0, or the platform's error code or one
-// of the values above.
-int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus);
+// something to the device), and opening never waits. What was opened is told in *otevřený. Returns
+// 0, or the platform's error code or one of the values above.
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, qint64 od = 0,
+        StavSouboru* otevřený = nullptr);
 
-// The platform's error code as the player reads it, in Czech where it is one
-// this file usually fails with.
+// What a platform's error code means for the player, the same on every
+// platform; each platform's file maps its own codes onto it.
+enum class Příčina {
+    Neznámá, // none of the below: the system's own text is shown
+    NeníSoubor,
+    JeAdresář,
+    PřístupOdepřen,
+    OperaceZakázána, // the file is protected (immutable, append-only) or the call not allowed
+    JenProČtení,
+    ChráněnProtiZápisu, // the disk itself
+    Neexistuje,
+    NeníAdresář,
+    PlnýDisk,
+    Kvóta,
+    PřílišVelký,
+    ChybaZařízení,
+    ZařízeníNepřipraveno,
+    DlouhéJméno,
+    NeplatnéJméno,
+    SmyčkaOdkazů,
+    Obsazený,
+    MnohoSouborů,
+    MáloPaměti,
+    NedostupnýSíťovýSoubor,
+    JinýSystémSouborů,
+    Přerušeno,
+};
+
+// The platform's error code (or one of the values above) as a cause.
+Příčina příčina(int chyba);
+
+// The system's own text for an error code, the last resort for one
+// příčina() does not know.
+QString textSystému(int chyba);
+
+// The platform's error code as the player reads it: in Czech for every cause
+// above, the system's own text only for an unknown one.
 QString důvod(int chyba);
+
+// The Czech text of a cause; empty for Příčina::Neznámá.
+QString textPříčiny(Příčina p);
 
 // What must go before a block so that it starts on a line of its own, given
 // the file's last one or two bytes (none for an empty file): nothing after a

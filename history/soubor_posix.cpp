@@ -121,31 +121,65 @@ Připsání neotevřen(int chyba) {
 
 void (*zastávka)(Zastávka) = nullptr;
 
-QString důvod(int číslo) {
+Příčina příčina(int číslo) {
     switch (číslo) {
     case NENÍ_SOUBOR:
     case ENXIO:
-        return QStringLiteral("není to obyčejný soubor");
+    case ENODEV:
+        return Příčina::NeníSoubor;
     case JE_ADRESÁŘ:
     case EISDIR:
-        return QStringLiteral("je to adresář");
+        return Příčina::JeAdresář;
     case EACCES:
-        return QStringLiteral("přístup odepřen");
+        return Příčina::PřístupOdepřen;
+    case EPERM:
+        return Příčina::OperaceZakázána;
     case EROFS:
-        return QStringLiteral("systém souborů je jen pro čtení");
+        return Příčina::JenProČtení;
     case ENOENT:
-        return QStringLiteral("soubor nebo adresář neexistuje");
+        return Příčina::Neexistuje;
+    case ENOTDIR:
+        return Příčina::NeníAdresář;
     case ENOSPC:
-        return QStringLiteral("na disku není volné místo");
+        return Příčina::PlnýDisk;
     case EDQUOT:
-        return QStringLiteral("byla překročena disková kvóta");
+        return Příčina::Kvóta;
     case EFBIG:
-        return QStringLiteral("soubor by překročil největší povolenou velikost");
+    case EOVERFLOW:
+        return Příčina::PřílišVelký;
     case EIO:
-        return QStringLiteral("chyba vstupu a výstupu");
+        return Příčina::ChybaZařízení;
+    case ENAMETOOLONG:
+        return Příčina::DlouhéJméno;
+    case EILSEQ:
+        return Příčina::NeplatnéJméno;
+    case ELOOP:
+        return Příčina::SmyčkaOdkazů;
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN:
+        return Příčina::Obsazený;
+    case EMFILE:
+    case ENFILE:
+        return Příčina::MnohoSouborů;
+    case ENOMEM:
+        return Příčina::MáloPaměti;
+    case ESTALE:
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+        return Příčina::NedostupnýSíťovýSoubor;
+    case EXDEV:
+        return Příčina::JinýSystémSouborů;
+    case EINTR:
+        return Příčina::Přerušeno;
     default:
-        return QString::fromLocal8Bit(std::strerror(číslo));
+        return Příčina::Neznámá;
     }
+}
+
+QString textSystému(int číslo) {
+    return QString::fromLocal8Bit(std::strerror(číslo));
 }
 
 Připsání připiš(const QString& soubor, const QByteArray& blok) {
@@ -223,11 +257,35 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     return výsledek;
 }
 
-int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+namespace {
+
+StavSouboru zeStat(const struct stat& st) {
+    StavSouboru s;
+    s.existuje = true;
+    s.zařízení = static_cast<quint64>(st.st_dev);
+    s.číslo = static_cast<quint64>(st.st_ino);
+    s.velikost = static_cast<qint64>(st.st_size);
+    s.změna = qint64(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    s.změnaUzlu = qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+    s.druh = static_cast<quint32>(st.st_mode);
+    return s;
+}
+
+} // namespace
+
+StavSouboru stavSouboru(const QString& soubor) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(soubor).constData(), &st) != 0) return {};
+    return zeStat(st);
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, qint64 od,
+        StavSouboru* otevřený) {
     const QByteArray cesta = QFile::encodeName(soubor);
     struct stat st {};
     if (::stat(cesta.constData(), &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+    zastav(Zastávka::PředOtevřenímKČtení);
     int fd;
     do {
         fd = ::open(cesta.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -239,11 +297,14 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) 
         ::close(fd);
         return číslo;
     }
+    if (otevřený) *otevřený = zeStat(st);
     const int příznaky = ::fcntl(fd, F_GETFL);
     if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
     std::vector<char> kousek(size_t{1} << 20);
+    off_t kde = static_cast<off_t>(od);
     for (;;) {
-        const ssize_t n = ::read(fd, kousek.data(), kousek.size());
+        const ssize_t n = ::pread(fd, kousek.data(), kousek.size(), kde);
+        if (n > 0) kde += n;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int číslo = errno;

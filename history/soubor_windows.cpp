@@ -136,52 +136,75 @@ int poslední() {
 
 } // namespace
 
-QString důvod(int číslo) {
+Příčina příčina(int číslo) {
     switch (číslo) {
     case NENÍ_SOUBOR:
-        return QStringLiteral("není to obyčejný soubor");
+        return Příčina::NeníSoubor;
     case JE_ADRESÁŘ:
     case ERROR_DIRECTORY:
-        return QStringLiteral("je to adresář");
+        return Příčina::JeAdresář;
     case ERROR_ACCESS_DENIED:
-        return QStringLiteral("přístup odepřen");
+        return Příčina::PřístupOdepřen;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return QStringLiteral("soubor má otevřený jiný program, který ho nesdílí");
+    case ERROR_USER_MAPPED_FILE:
+        return Příčina::Obsazený;
     case ERROR_WRITE_PROTECT:
-        return QStringLiteral("disk je chráněn proti zápisu");
+        return Příčina::ChráněnProtiZápisu;
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-        return QStringLiteral("soubor nebo adresář neexistuje");
+        return Příčina::Neexistuje;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return QStringLiteral("na disku není volné místo");
+        return Příčina::PlnýDisk;
     case CHYBA_KVÓTY:
-        return QStringLiteral("byla překročena disková kvóta");
+        return Příčina::Kvóta;
     case ERROR_FILE_TOO_LARGE:
-        return QStringLiteral("soubor by překročil největší povolenou velikost");
+        return Příčina::PřílišVelký;
     case ERROR_NOT_READY:
-        return QStringLiteral("zařízení není připraveno");
+        return Příčina::ZařízeníNepřipraveno;
     case ERROR_IO_DEVICE:
     case ERROR_CRC:
-        return QStringLiteral("chyba vstupu a výstupu");
-    default: {
-        // Any other one as the system words it, in the player's language.
-        wchar_t* text = nullptr;
-        const DWORD n = ::FormatMessageW(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, static_cast<DWORD>(číslo), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        QString důvod = n ? QString::fromWCharArray(text, static_cast<qsizetype>(n)).trimmed()
-                          : QStringLiteral("chyba systému %1").arg(číslo);
-        if (text) ::LocalFree(text);
-        // The sentence around it brings its own full stop.
-        while (důvod.endsWith(QLatin1Char('.'))) důvod.chop(1);
-        return důvod;
+        return Příčina::ChybaZařízení;
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW:
+        return Příčina::DlouhéJméno;
+    case ERROR_INVALID_NAME:
+        return Příčina::NeplatnéJméno;
+    case ERROR_CANT_RESOLVE_FILENAME:
+        return Příčina::SmyčkaOdkazů;
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return Příčina::MnohoSouborů;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return Příčina::MáloPaměti;
+    case ERROR_NETNAME_DELETED:
+    case ERROR_UNEXP_NET_ERR:
+    case ERROR_SEM_TIMEOUT:
+        return Příčina::NedostupnýSíťovýSoubor;
+    case ERROR_NOT_SAME_DEVICE:
+        return Příčina::JinýSystémSouborů;
+    case ERROR_OPERATION_ABORTED:
+        return Příčina::Přerušeno;
+    default:
+        return Příčina::Neznámá;
     }
-    }
+}
+
+QString textSystému(int číslo) {
+    // As the system words it, in the player's language.
+    wchar_t* text = nullptr;
+    const DWORD n = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(číslo), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString důvod = n ? QString::fromWCharArray(text, static_cast<qsizetype>(n)).trimmed()
+                      : QStringLiteral("chyba systému %1").arg(číslo);
+    if (text) ::LocalFree(text);
+    // The sentence around it brings its own full stop.
+    while (důvod.endsWith(QLatin1Char('.'))) důvod.chop(1);
+    return důvod;
 }
 
 Připsání připiš(const QString& soubor, const QByteArray& blok) {
@@ -249,7 +272,41 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     return výsledek;
 }
 
-int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) {
+namespace {
+
+StavSouboru zInformací(const BY_HANDLE_FILE_INFORMATION& i) {
+    const auto číslo = [](DWORD horní, DWORD dolní) {
+        return (quint64(horní) << 32) | quint64(dolní);
+    };
+    StavSouboru s;
+    s.existuje = true;
+    s.zařízení = i.dwVolumeSerialNumber;
+    s.číslo = číslo(i.nFileIndexHigh, i.nFileIndexLow);
+    s.velikost = static_cast<qint64>(číslo(i.nFileSizeHigh, i.nFileSizeLow));
+    s.změna = static_cast<qint64>(
+        číslo(i.ftLastWriteTime.dwHighDateTime, i.ftLastWriteTime.dwLowDateTime));
+    s.změnaUzlu =
+        static_cast<qint64>(číslo(i.ftCreationTime.dwHighDateTime, i.ftCreationTime.dwLowDateTime));
+    s.druh = i.dwFileAttributes;
+    return s;
+}
+
+} // namespace
+
+StavSouboru stavSouboru(const QString& soubor) {
+    // Opened for no access at all, so no one else's sharing is disturbed; a
+    // link is followed to its file.
+    const Handle h(::CreateFileW(QDir::toNativeSeparators(soubor).toStdWString().c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.platný()) return {};
+    BY_HANDLE_FILE_INFORMATION i{};
+    if (!::GetFileInformationByHandle(h.get(), &i)) return {};
+    return zInformací(i);
+}
+
+int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, qint64 od,
+        StavSouboru* otevřený) {
     const std::wstring cesta = QDir::toNativeSeparators(soubor).toStdWString();
     const DWORD vlastnosti = ::GetFileAttributesW(cesta.c_str());
     if (vlastnosti == INVALID_FILE_ATTRIBUTES) return poslední();
@@ -261,6 +318,13 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus) 
     if (!h.platný()) return poslední();
     // Only a file on a disk: not a console, a port, a pipe or NUL.
     if (::GetFileType(h.get()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
+    if (otevřený) {
+        BY_HANDLE_FILE_INFORMATION i{};
+        if (::GetFileInformationByHandle(h.get(), &i)) *otevřený = zInformací(i);
+    }
+    LARGE_INTEGER začátek{};
+    začátek.QuadPart = od;
+    if (od > 0 && !::SetFilePointerEx(h.get(), začátek, nullptr, FILE_BEGIN)) return poslední();
     std::vector<char> kousek(size_t{1} << 20);
     for (;;) {
         DWORD n = 0;

@@ -2,14 +2,17 @@
 // and a chart.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "model_her.h"
 #include "okno_vysledku.h"
 #include "spusteni.h"
 
 int main(int argc, char* argv[]) {
+    dvojkar::ustalČasovéPásmo();
     připravStart("dvojkar-vysledky");
     QApplication aplikace(argc, argv);
     dokončiStart();
@@ -38,6 +41,19 @@ int main(int argc, char* argv[]) {
     dvojkar::OknoVýsledků okno;
     okno.otevři(soubor);
     okno.show();
+    // For bench/rychlost.cpp: once the table holds every game and the window
+    // has been painted, the count of games, and the end.
+    QTimer měření;
+    if (qEnvironmentVariableIsSet("DVOJKAR_VYSLEDKY_MERENI")) {
+        QObject::connect(&měření, &QTimer::timeout, &okno, [&] {
+            if (okno.čte()) return;
+            měření.stop();
+            (void)okno.grab();
+            std::printf("%d\n", okno.modelHer()->rowCount());
+            QCoreApplication::quit();
+        });
+        měření.start(1);
+    }
     // As the game does: Qt 6.4's teardown of a Wayland connection can hang.
     return konec(QApplication::exec());
 }

@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "hry.h"
@@ -22,6 +23,41 @@ void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
     std::iota(pořadí.begin(), pořadí.end(), 0);
     seřaď();
     endResetModel();
+}
+
+void ModelHer::přidej(std::shared_ptr<const Historie> historie) {
+    const std::vector<ZáznamHry>& hry = historie->hry;
+    const size_t od = pořadí.size();
+    int víc = nejvícHráčů;
+    for (size_t i = od; i < hry.size(); ++i) víc = std::max<int>(víc, hry[i].početHráčů);
+    // Anything but new games by date in the same columns is sorted whole.
+    if (historie != data_ || hry.size() < od || víc != nejvícHráčů ||
+        (sloupec != DATUM && sloupec >= 0 && sloupec < columnCount())) {
+        nastav(std::move(historie));
+        return;
+    }
+    const bool sestupně = směr == Qt::DescendingOrder;
+    const auto před = [&](int a, int b) {
+        const qint64 da = datumŘazení[size_t(a)];
+        const qint64 db = datumŘazení[size_t(b)];
+        const bool menší = da != db ? da < db : a < b;
+        const bool větší = da != db ? db < da : b < a;
+        return sestupně ? větší : menší;
+    };
+    for (size_t i = od; i < hry.size(); ++i) {
+        // As datumProŘazení() has it: an unreadable date sorts with the game before.
+        datumŘazení.push_back(hry[i].čitelnéDatum() ? hry[i].kdy.toMSecsSinceEpoch()
+                              : datumŘazení.empty() ? std::numeric_limits<qint64>::min()
+                                                    : datumŘazení.back());
+        const int hra = static_cast<int>(i);
+        const auto kam = std::upper_bound(pořadí.begin(), pořadí.end(), hra, před);
+        const int řádek = static_cast<int>(kam - pořadí.begin());
+        beginInsertRows({}, řádek, řádek);
+        pořadí.insert(kam, hra);
+        endInsertRows();
+    }
+    naŘádku.assign(hry.size(), -1);
+    for (size_t r = 0; r < pořadí.size(); ++r) naŘádku[size_t(pořadí[r])] = static_cast<int>(r);
 }
 
 int ModelHer::rowCount(const QModelIndex& rodič) const {

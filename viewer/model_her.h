@@ -19,6 +19,9 @@ public:
 
     // New games; the sort stays as it was.
     void nastav(std::shared_ptr<const Historie> historie);
+    // The same history with games added after the ones shown: they are put
+    // in their rows without sorting the others again.
+    void přidej(std::shared_ptr<const Historie> historie);
     const Historie& historie() const { return *data_; }
 
     int rowCount(const QModelIndex& rodič = {}) const override;

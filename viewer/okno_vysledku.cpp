@@ -24,59 +24,16 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#ifdef _WIN32
-#include <QDir>
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 #include "csv.h"
 #include "graf.h"
 #include "historie.h"
 #include "hry.h"
 #include "model_her.h"
+#include "soubor.h"
 
 namespace dvojkar {
 
 namespace {
-
-#ifdef _WIN32
-// Size, times of change and identity of the file: a new otisk means a new
-// read. Opened for no access at all, so no one else's sharing is disturbed.
-QByteArray otiskSouboru(const QString& soubor) {
-    const HANDLE h = ::CreateFileW(QDir::toNativeSeparators(soubor).toStdWString().c_str(), 0,
-                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return QByteArrayLiteral("-");
-    BY_HANDLE_FILE_INFORMATION i{};
-    const BOOL ok = ::GetFileInformationByHandle(h, &i);
-    ::CloseHandle(h);
-    if (!ok) return QByteArrayLiteral("-");
-    const auto číslo = [](DWORD horní, DWORD dolní) {
-        return QByteArray::number((qulonglong(horní) << 32) | dolní);
-    };
-    return číslo(i.nFileSizeHigh, i.nFileSizeLow) + ' ' + číslo(i.nFileIndexHigh, i.nFileIndexLow) +
-           ' ' + QByteArray::number(uint(i.dwVolumeSerialNumber)) + ' ' +
-           číslo(i.ftLastWriteTime.dwHighDateTime, i.ftLastWriteTime.dwLowDateTime) + ' ' +
-           číslo(i.ftCreationTime.dwHighDateTime, i.ftCreationTime.dwLowDateTime) + ' ' +
-           QByteArray::number(uint(i.dwFileAttributes));
-}
-#else
-// Size, time of change and identity of the file: a new otisk means a new read.
-QByteArray otiskSouboru(const QString& soubor) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(soubor).constData(), &st) != 0) return QByteArrayLiteral("-");
-    return QByteArray::number(qlonglong(st.st_size)) + ' ' +
-           QByteArray::number(qlonglong(st.st_ino)) + ' ' +
-           QByteArray::number(qlonglong(st.st_dev)) + ' ' +
-           QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(st.st_mtim.tv_nsec)) + ' ' +
-           QByteArray::number(qlonglong(st.st_ctim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(st.st_ctim.tv_nsec)) + ' ' +
-           QByteArray::number(uint(st.st_mode));
-}
-#endif
 
 QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const char* pět) {
     const char* tvar = n == 1 ? jedna : (n >= 2 && n <= 4) ? dvěAžČtyři : pět;
@@ -116,7 +73,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     chyba_ = new QLabel(střed);
     chyba_->setWordWrap(true);
     chyba_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    chyba_->setAccessibleName(QStringLiteral("Chyba"));
+    // A screen reader reads the text itself as the label's name.
+    chyba_->setAccessibleDescription(QStringLiteral("Chyba"));
     chyba_->setFocusPolicy(Qt::StrongFocus);
     chyba_->hide();
     sloupec->addWidget(chyba_);
@@ -185,7 +143,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     setCentralWidget(střed);
 
     stav = new QLabel(this);
-    stav->setAccessibleName(QStringLiteral("Stav"));
+    stav->setAccessibleDescription(QStringLiteral("Stav"));
     statusBar()->addWidget(stav, 1);
     přeskočené = new QPushButton(QStringLiteral("&Přeskočené řádky…"), this);
     přeskočené->hide();
@@ -215,86 +173,38 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         if (hra.isValid()) zvolHru(hra.toInt());
     });
 
-    // A change seen by the watch is read a moment later, when the writer is done.
-    odklad.setSingleShot(true);
-    odklad.setInterval(100);
-    connect(&odklad, &QTimer::timeout, this, &OknoVýsledků::zkontroluj);
-    connect(&hlídač, &QFileSystemWatcher::fileChanged, this, [this] { odklad.start(); });
-    connect(&hlídač, &QFileSystemWatcher::directoryChanged, this, [this] { odklad.start(); });
-    kontrola.setInterval(KONTROLA_MS);
-    connect(&kontrola, &QTimer::timeout, this, &OknoVýsledků::zkontroluj);
+    sledování.přečteno = [this](bool celá) { použij(sledování.historie(), celá); };
 }
 
-OknoVýsledků::~OknoVýsledků() {
-    zastavČtení();
-}
-
-void OknoVýsledků::zastavČtení() {
-    if (zrušit) zrušit->store(true);
-    if (čtení.joinable()) čtení.join();
-    zrušit.reset();
-}
+OknoVýsledků::~OknoVýsledků() = default;
 
 void OknoVýsledků::otevři(const QString& soubor) {
     soubor_ = QFileInfo(soubor).absoluteFilePath();
     setWindowTitle(QFileInfo(soubor_).fileName() + QStringLiteral(" – Dvojkar – výsledky"));
     setWindowFilePath(soubor_);
-    if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
-    if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
-    const QString adresář = QFileInfo(soubor_).absolutePath();
-    if (QFileInfo(adresář).isDir()) hlídač.addPath(adresář);
     poprvé = true;
-    načti();
-    kontrola.start();
-}
-
-void OknoVýsledků::zkontroluj() {
-    if (soubor_.isEmpty()) return;
-    if (otiskSouboru(soubor_) != otisk) načti();
+    // Nothing of the file shown before stays under the new title.
+    historie = std::make_shared<Historie>();
+    model->nastav(historie);
+    chyba_->hide();
+    přeskočené->hide();
+    obnovSouhrn();
+    sledování.otevři(soubor_);
+    ukažČtení();
 }
 
 void OknoVýsledků::načti() {
-    if (soubor_.isEmpty()) return;
-    otisk = otiskSouboru(soubor_);
-    // The watch on the file itself is lost when the file is replaced or first made.
-    if (QFileInfo(soubor_).isFile() && !hlídač.files().contains(soubor_)) hlídač.addPath(soubor_);
-
-    zastavČtení();
-    const qint64 velikost = QFileInfo(soubor_).size();
-    if (velikost < VELKÝ_SOUBOR) {
-        použij(std::make_shared<Historie>(čtiSouborHistorie(soubor_)));
-        return;
-    }
-    // The window stays alive meanwhile; the result comes back as an event,
-    // unless another read has started since.
-    if (poprvé) {
-        // Nothing of the file shown before stays under the new title.
-        historie = std::make_shared<Historie>();
-        model->nastav(historie);
-        chyba_->hide();
-        přeskočené->hide();
-        obnovSouhrn();
-    }
-    zrušit = std::make_shared<std::atomic<bool>>(false);
-    const quint64 tato = ++generace;
-    přečteno = false;
-    stav->setText(QStringLiteral("Načítá se soubor historie (%1)…")
-                      .arg(QLocale().formattedDataSize(velikost)));
-    čtení = std::thread([this, cesta = soubor_, z = zrušit, tato] {
-        auto nová = std::make_shared<Historie>(čtiSouborHistorie(cesta, z.get()));
-        if (z->load()) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, nová, tato] {
-                if (tato != generace) return;
-                přečteno = true;
-                použij(nová);
-            },
-            Qt::QueuedConnection);
-    });
+    sledování.načti();
+    ukažČtení();
 }
 
-void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
+void OknoVýsledků::ukažČtení() {
+    if (!sledování.čte()) return;
+    stav->setText(QStringLiteral("Načítá se soubor historie (%1)…")
+                      .arg(QLocale().formattedDataSize(QFileInfo(soubor_).size())));
+}
+
+void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) {
     // The chosen game is known by its line, which appending does not move.
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     const int hraPředtím = aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1;
@@ -302,7 +212,10 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
         hraPředtím >= 0 ? historie->hry[size_t(hraPředtím)].řádek : int64_t{-1};
 
     historie = std::move(nová);
-    model->nastav(historie);
+    if (celá)
+        model->nastav(historie);
+    else
+        model->přidej(historie);
     if (poprvé) {
         tabulka->resizeColumnsToContents();
         poprvé = false;
@@ -429,7 +342,15 @@ void OknoVýsledků::otevřiDialogem() {
 }
 
 QString OknoVýsledků::exportuj(const QString& cíl) const {
+    // The history itself is never written to, under whatever name: the same
+    // path, a link to it, it through a link, or another hard link of it.
+    if (QFileInfo(cíl).absoluteFilePath() == soubor_ ||
+        soubor::stavSouboru(cíl).stejnýSoubor(soubor::stavSouboru(soubor_)))
+        return QStringLiteral("Do souboru historie se export nezapisuje, zvolte jiný soubor.");
+    // Written beside the target and put in its place whole, so that a failure
+    // leaves an older export as it was.
     QSaveFile soubor(cíl);
+    soubor.setDirectWriteFallback(false);
     const QByteArray csv = csvHer(historie->hry);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
         return QStringLiteral("Soubor „") + QFileInfo(cíl).absoluteFilePath() +
@@ -443,18 +364,11 @@ void OknoVýsledků::exportujDialogem() {
     const QString cíl = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat CSV"), návrh,
                                                      QStringLiteral("CSV (*.csv)"));
     if (cíl.isEmpty()) return;
-    // The history itself is never written to.
-    if (QFileInfo(cíl).absoluteFilePath() == soubor_) {
-        QMessageBox::warning(this, QStringLiteral("Export CSV"),
-                             QStringLiteral("Do souboru historie se export nezapisuje, zvolte "
-                                            "jiný soubor."));
-        return;
-    }
     const QString chyba = exportuj(cíl);
     if (!chyba.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Export CSV"), chyba);
     else
-        statusBar()->showMessage(QStringLiteral("Export uložen do „%1“.").arg(cíl), 5000);
+        stav->setText(QStringLiteral("Export uložen do „") + cíl + QStringLiteral("“."));
 }
 
 void OknoVýsledků::dragEnterEvent(QDragEnterEvent* e) {

@@ -3,15 +3,12 @@
 // file as games are added to it and never writes to it.
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QMainWindow>
-#include <QTimer>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 #include "ctenar.h"
+#include "sledovani.h"
 
 class QComboBox;
 class QLabel;
@@ -51,13 +48,14 @@ public:
     Graf* graf() const { return graf_; }
     QComboBox* volbaObdobí() const { return období; }
     QLabel* chyba() const { return chyba_; }
+    QLabel* stavovýŘádek() const { return stav; }
 
-    // A file this large is read in another thread, the window meanwhile says so.
-    static constexpr qint64 VELKÝ_SOUBOR = qint64(64) << 20;
-    bool čte() const { return čtení.joinable() && !přečteno; }
+    // Every read runs in another thread; the window meanwhile says so.
+    bool čte() const { return sledování.čte(); }
+    SledováníHistorie& sledováníHistorie() { return sledování; }
 
     // Fallback for a watch that misses a change: the file is looked at this often.
-    static constexpr int KONTROLA_MS = 500;
+    static constexpr int KONTROLA_MS = SledováníHistorie::KONTROLA_MS;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
@@ -65,9 +63,8 @@ protected:
 
 private:
     void načti();
-    void použij(std::shared_ptr<const Historie> nová);
-    void zastavČtení();
-    void zkontroluj();
+    void ukažČtení();
+    void použij(std::shared_ptr<const Historie> nová, bool celá = true);
     void obnovSouhrn();
     void zvolHru(int hra);
     void otevřiDialogem();
@@ -84,15 +81,8 @@ private:
     QLabel* chyba_;
     QLabel* stav;
     QPushButton* přeskočené;
-    QFileSystemWatcher hlídač;
-    QTimer odklad;
-    QTimer kontrola;
-    QByteArray otisk; // what the file looked like when it was last read
+    SledováníHistorie sledování;
     bool poprvé = true;
-    std::thread čtení;
-    std::shared_ptr<std::atomic<bool>> zrušit;
-    quint64 generace = 0;
-    bool přečteno = true;
 };
 
 } // namespace dvojkar

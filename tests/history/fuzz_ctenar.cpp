@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +71,12 @@ void zkontroluj(const QByteArray& vstup, uint32_t řez) {
             pokusy += z.hráči[size_t(k)].pokusy;
         }
         if (body != z.celkem.body || pokusy != z.celkem.pokusy) selhání("total is no sum", vstup);
+        if (body != 36) selhání("a game without all 36 pairs", vstup);
+        for (int k = 0; k < z.početHráčů; ++k) {
+            const VýsledekHráče& r = z.hráči[size_t(k)];
+            if (r.body < 0 || r.body > 36 || r.pokusy < r.body || r.pokusy > INT32_MAX)
+                selhání("a player's numbers the game cannot write", vstup);
+        }
         if (z.čitelnéDatum() != z.datum.isEmpty()) selhání("date and its text disagree", vstup);
         // Written again by the game's line builders, the block reads back the same.
         const QByteArray datum =
@@ -135,8 +142,14 @@ QByteArray historie(std::mt19937_64& n) {
         std::vector<std::string> řádky;
         const int hráčů = static_cast<int>(n() % 10 + 1);
         int64_t body = 0, pokusy = 0;
+        // Mostly a game the game can write (all 36 pairs shared out), now and
+        // then numbers it cannot.
+        const bool možná = n() % 4 != 0;
         for (int i = 0; i < hráčů; ++i) {
-            const int64_t b1 = int64_t(n() % 40), p1 = b1 + int64_t(n() % 50);
+            const int64_t b1 = !možná           ? int64_t(n() % 40)
+                               : i + 1 == hráčů ? 36 - body
+                                                : std::min<int64_t>(36 - body, int64_t(n() % 12));
+            const int64_t p1 = b1 + int64_t(n() % 50) - (možná ? 0 : int64_t(n() % 3));
             řádky.push_back(řádekHráče(i + 1, b1, p1, oddělovač));
             body += b1;
             pokusy += p1;

@@ -31,6 +31,7 @@
 #include "historie.h"
 #include "pomoc.h"
 #include "radky.h"
+#include "soubor.h"
 #include "soubor_posix.h"
 #include "vysledky.h"
 
@@ -51,6 +52,44 @@ QString důvod(int číslo) {
 }
 
 } // namespace
+
+// Every error the writer or the reader can meet reads in Czech, in any
+// locale; the C library's words only for one no one expects.
+TEST(DůvodChyby, ČeskyProKaždouChybuSouboru) {
+    const std::pair<int, const char*> případy[] = {
+        {EPERM, "soubor je chráněn proti změnám, operace není povolena"},
+        {EACCES, "přístup odepřen"},
+        {EROFS, "systém souborů je jen pro čtení"},
+        {ENOSPC, "na disku není volné místo"},
+        {EDQUOT, "byla překročena disková kvóta"},
+        {EFBIG, "soubor by překročil největší povolenou velikost"},
+        {EIO, "chyba vstupu a výstupu"},
+        {ENAMETOOLONG, "jméno souboru nebo cesta je příliš dlouhá"},
+        {ELOOP, "cesta vede přes příliš mnoho symbolických odkazů"},
+        {ENOENT, "soubor nebo adresář neexistuje"},
+        {ENOTDIR, "část cesty není adresář"},
+        {EISDIR, "je to adresář"},
+        {ENXIO, "není to obyčejný soubor"},
+        {soubor::NENÍ_SOUBOR, "není to obyčejný soubor"},
+        {soubor::JE_ADRESÁŘ, "je to adresář"},
+        {EMFILE, "je otevřeno příliš mnoho souborů"},
+        {ENFILE, "je otevřeno příliš mnoho souborů"},
+        {ENOMEM, "nedostatek paměti"},
+        {ETXTBSY, "soubor má otevřený jiný program, který ho nesdílí"},
+        {EBUSY, "soubor má otevřený jiný program, který ho nesdílí"},
+        {ESTALE, "soubor na síti už není dostupný"},
+        {EXDEV, "soubor nelze přesunout na jiný systém souborů"},
+        {EOVERFLOW, "soubor by překročil největší povolenou velikost"},
+        {EINTR, "operace byla přerušena"},
+    };
+    for (const auto& [číslo, text] : případy) {
+        EXPECT_EQ(soubor::důvod(číslo), QString::fromUtf8(text)) << číslo;
+        EXPECT_NE(soubor::důvod(číslo), důvod(číslo)) << číslo;
+    }
+    // An error the table does not know: the system's words rather than none.
+    EXPECT_EQ(soubor::důvod(EPROTONOSUPPORT), důvod(EPROTONOSUPPORT));
+    EXPECT_FALSE(soubor::důvod(EPROTONOSUPPORT).isEmpty());
+}
 
 TEST(ŘádekData, KrátkéDatumMezeraČasOPůlnocijenDatum) {
     struct Případ {
@@ -311,6 +350,16 @@ QString čekanýDůvod(int číslo) {
         return QStringLiteral("soubor by překročil největší povolenou velikost");
     case EIO:
         return QStringLiteral("chyba vstupu a výstupu");
+    case ENOTDIR:
+        return QStringLiteral("část cesty není adresář");
+    case EROFS:
+        return QStringLiteral("systém souborů je jen pro čtení");
+    case EPERM:
+        return QStringLiteral("soubor je chráněn proti změnám, operace není povolena");
+    case ENAMETOOLONG:
+        return QStringLiteral("jméno souboru nebo cesta je příliš dlouhá");
+    case ELOOP:
+        return QStringLiteral("cesta vede přes příliš mnoho symbolických odkazů");
     default:
         return důvod(číslo);
     }
@@ -718,6 +767,22 @@ INSTANTIATE_TEST_SUITE_P(
                       EIO,
                       "nemusí být uložené na disku",
                       [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry()); }},
+        // Closing reports what a network file system reports late: the block
+        // may not be in the file, and the player is told.
+        PřípadPotomka{"closing the file fails",
+                      PřípadPotomka::Tady,
+                      [](S t) {
+                          zapiš(t.soubor(), STARÉ);
+                          return t.soubor();
+                      },
+                      std::nullopt,
+                      {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
+                       QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
+                       QStringLiteral("POMALY_DISK_CLOSE=%1").arg(EIO)},
+                      true,
+                      EIO,
+                      "soubor nelze zavřít",
+                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry()); }},
         // A file whose end cannot be read gets nothing before the block, and
         // the player is told its end went unchecked.
         PřípadPotomka{"a history that may only be written to",
@@ -809,14 +874,20 @@ TEST_F(KrátkýZápisADalšíPisatel, DalšíHraPočkáNaZámekAJejíBlokZůstan
     // The other game in a thread of this process: flock() keeps two opens of
     // the file apart just as two processes. Once it finds the lock taken (or
     // has written, if there were none), the first writer goes on.
+    // The first writer goes on only after the other one has found the lock
+    // taken several times over: a writer that tried the lock once and then
+    // wrote without it would be done before that, after the torn part.
     static std::mutex zámek;
     static std::condition_variable změna;
     static bool čeká;
+    static int pokusů;
     bool hotovo = false;
     čeká = false;
+    pokusů = 0;
     soubor::zastávka = [](soubor::Zastávka kde) {
         if (kde != soubor::Zastávka::ZámekObsazen) return;
         const std::lock_guard hlídač(zámek);
+        if (++pokusů < 5) return;
         čeká = true;
         změna.notify_all();
     };
@@ -833,6 +904,7 @@ TEST_F(KrátkýZápisADalšíPisatel, DalšíHraPočkáNaZámekAJejíBlokZůstan
         EXPECT_TRUE(změna.wait_for(hlídač, std::chrono::seconds(20), [&] {
             return čeká || hotovo;
         })) << "the other game neither waited nor wrote";
+        EXPECT_TRUE(čeká) << "the other game wrote after " << pokusů << " tries of the lock";
     }
     const QString první = pusť();
     druhá.join();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -37,10 +39,14 @@ QDateTime kdyBloku(int b) {
 Modul modulBloku(int b) {
     Modul m;
     m.počet_hráčů = static_cast<int16_t>(b % MAX_HRÁČŮ + 1);
+    // All 36 pairs shared out, the last player taking what is left.
+    int zbývá = PÁRŮ;
     for (int i = 0; i < m.počet_hráčů; ++i) {
-        m.body[i] = static_cast<int16_t>((b * 7 + i * 3) % 37);
+        const int díl = (b * 7 + i * 3) % (PÁRŮ / m.počet_hráčů + 5);
+        m.body[i] = static_cast<int16_t>(i + 1 == m.počet_hráčů ? zbývá : std::min(zbývá, díl));
+        zbývá -= m.body[i];
         m.pokusy[i] = m.body[i] + (b * 5 + i * 11) % 29;
-        if ((b + i) % 7 == 3) m.body[i] = 0, m.pokusy[i] = i % 2 ? 0 : m.pokusy[i];
+        if ((b + i) % 7 == 3 && m.body[i] == 0) m.pokusy[i] = 0;
     }
     return m;
 }

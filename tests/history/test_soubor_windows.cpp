@@ -287,3 +287,34 @@ TEST_F(ZápisVeWindows, ČteníCeléhoSouboruAOdmítnutí) {
     const int chybí = soubor::čti(cesta(QStringLiteral("není.txt")), nic);
     EXPECT_EQ(soubor::důvod(chybí), QStringLiteral("soubor nebo adresář neexistuje")) << chybí;
 }
+
+// Which file a name stands for: the same by its volume and file ID under
+// another hard link, another file of the same content is not, a missing one
+// is none; reading from an offset starts there.
+TEST_F(ZápisVeWindows, TotožnostSouboruAČteníOdMísta) {
+    const QString a = cesta(QStringLiteral("a.txt"));
+    const QString b = cesta(QStringLiteral("b.txt"));
+    const QString odkaz = cesta(QStringLiteral("tvrdý.txt"));
+    ASSERT_TRUE(zapiš(a, "stejné\r\n"));
+    ASSERT_TRUE(zapiš(b, "stejné\r\n"));
+    ASSERT_TRUE(::CreateHardLinkW(QDir::toNativeSeparators(odkaz).toStdWString().c_str(),
+                                  QDir::toNativeSeparators(a).toStdWString().c_str(), nullptr));
+    const soubor::StavSouboru sa = soubor::stavSouboru(a);
+    ASSERT_TRUE(sa.existuje);
+    EXPECT_EQ(sa.velikost, 9);
+    EXPECT_TRUE(sa.stejnýSoubor(soubor::stavSouboru(odkaz)));
+    EXPECT_FALSE(sa.stejnýSoubor(soubor::stavSouboru(b)));
+    EXPECT_FALSE(soubor::stavSouboru(cesta(QStringLiteral("není.txt"))).existuje);
+    QByteArray přečteno;
+    soubor::StavSouboru otevřený;
+    EXPECT_EQ(soubor::čti(
+                  a,
+                  [&](QByteArrayView kus) {
+                      přečteno += kus;
+                      return true;
+                  },
+                  3, &otevřený),
+              0);
+    EXPECT_EQ(přečteno, QByteArray("jn\xC3\xA9\r\n"));
+    EXPECT_TRUE(otevřený.stejnýSoubor(sa));
+}

@@ -9,6 +9,9 @@
 //                           go through
 //   POMALY_DISK_FSYNC=N     fsync fails with errno N, like a disk that lost the
 //                           data on its way
+//   POMALY_DISK_CLOSE=N     close closes the descriptor, then fails with errno
+//                           N, as a network file system reports a write it
+//                           could not make
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -108,5 +111,17 @@ int fsync(int fd) {
         }
     }
     return skutečné(fd);
+}
+
+int close(int fd) {
+    using Close = int (*)(int);
+    static Close skutečné = další<Close>("close");
+    const bool týkáSe = proměnná("POMALY_DISK_CLOSE") && týkáDeskriptoru(fd);
+    const int výsledek = skutečné(fd);
+    if (týkáSe && výsledek == 0) {
+        errno = std::atoi(proměnná("POMALY_DISK_CLOSE"));
+        return -1;
+    }
+    return výsledek;
 }
 }

@@ -18,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +33,7 @@
 #include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
+#include "soubor.h"
 
 using namespace dvojkar;
 
@@ -85,6 +88,12 @@ bool počkej(const std::function<bool()>& podmínka, int ms = 10000) {
     return true;
 }
 
+// Opens the file and lets the window run until its read is taken in.
+bool otevřiAPočkej(OknoVýsledků& okno, const QString& soubor) {
+    okno.otevři(soubor);
+    return počkej([&] { return !okno.čte(); }, 60000);
+}
+
 class Prohlížeč : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,7 +133,7 @@ TEST_F(Prohlížeč, TabulkaNejnovějšíNahořeVítězTučněŘazeníPodleSloup
     zapiš(soubor, QDateTime(QDate(2026, 12, 19), QTime(0, 0)), {{18, 20}, {18, 30}, {0, 0}});
     zapiš(soubor, QDateTime(QDate(2026, 12, 20), QTime(20, 15)), {{36, 36}});
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dvojkar.historie.txt – Dvojkar – výsledky"));
     const ModelHer* m = okno.modelHer();
     ASSERT_EQ(m->rowCount(), 3);
@@ -170,7 +179,7 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     zapiš(soubor, teď.addDays(-10), {{10, 20}, {26, 30}});
     zapiš(soubor, teď.addDays(-2), {{18, 40}, {18, 20}});
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto řádek = [&](int r) {
         QStringList t;
@@ -211,7 +220,7 @@ TEST_F(Prohlížeč, SouborSeNikdyNemění) {
     {
         OknoVýsledků okno;
         okno.show();
-        okno.otevři(soubor);
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
         EXPECT_EQ(okno.modelHer()->rowCount(), 2);
         QTest::qWait(3 * OknoVýsledků::KONTROLA_MS);
         EXPECT_TRUE(okno.exportuj(cesta("export.csv")).isEmpty());
@@ -228,7 +237,7 @@ TEST_F(Prohlížeč, NováHraSeObjevíVýběrAŘazeníZůstanou) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     okno.tabulkaHer()->sortByColumn(ModelHer::PRVNÍ_HRÁČ, Qt::AscendingOrder);
     okno.tabulkaHer()->selectRow(1);
     ASSERT_EQ(buňka(okno, 1, ModelHer::PRVNÍ_HRÁČ), QStringLiteral("30"));
@@ -250,7 +259,7 @@ TEST_F(Prohlížeč, NováHraSeObjevíVýběrAŘazeníZůstanou) {
 TEST_F(Prohlížeč, SouborVznikneAžPoOtevření) {
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
@@ -266,7 +275,7 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     okno.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     Graf* g = okno.graf();
@@ -310,7 +319,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     OknoVýsledků okno;
     okno.show();
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral(DVOJKAR_VZORKY "/en_US.txt"))});
     QDragEnterEvent vstup(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -318,6 +327,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
     EXPECT_TRUE(vstup.isAccepted());
     QDropEvent puštění(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&okno, &puštění);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("en_US.txt – Dvojkar – výsledky"));
     EXPECT_EQ(okno.modelHer()->rowCount(), 3);
 }
@@ -325,7 +335,7 @@ TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
 // The lines passed over: counted in the status bar, listed on demand.
 TEST_F(Prohlížeč, PřeskočenéŘádkyVeStavovémŘádku) {
     OknoVýsledků okno;
-    okno.otevři(QStringLiteral(DVOJKAR_VZORKY "/hand.txt"));
+    ASSERT_TRUE(otevřiAPočkej(okno, QStringLiteral(DVOJKAR_VZORKY "/hand.txt")));
     EXPECT_EQ(okno.textStavu(),
               QStringLiteral("Her v souboru: 3. Přeskočeno: 9 řádků, které nejsou součástí "
                              "celého záznamu hry."));
@@ -339,18 +349,18 @@ TEST_F(Prohlížeč, ExportCsv) {
     QFile f(soubor);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{12, 30}, {24, 41}})).bajty);
-    f.write(blokHistorie(QStringLiteral("Večer, \"po večeři\""), řádky({{0, 0}})).bajty);
+    f.write(blokHistorie(QStringLiteral("Večer, \"po večeři\""), řádky({{36, 36}})).bajty);
     f.write(blokHistorie(QStringLiteral("19.12.26"), řádky({{18, 20}, {18, 30}})).bajty);
     f.close();
     OknoVýsledků okno;
-    okno.otevři(soubor);
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
     QFile csv(cesta("výsledky.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll().toStdString(), "datum,hra,hráčů,hráč,body,pokusy,úspěšnost,vítěz\r\n"
                                            "2026-12-18T13:05:00,1,2,1,12,30,40.0,ne\r\n"
                                            "2026-12-18T13:05:00,1,2,2,24,41,58.5,ano\r\n"
-                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,0,0,,\r\n"
+                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,36,36,100.0,\r\n"
                                            "2026-12-19T00:00:00,3,2,1,18,20,90.0,remíza\r\n"
                                            "2026-12-19T00:00:00,3,2,2,18,30,60.0,remíza\r\n");
     EXPECT_FALSE(okno.exportuj(cesta("není/výsledky.csv")).isEmpty());
@@ -404,7 +414,7 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
         for (char& c : b) c = static_cast<char>(náhoda());
         b.insert(b.size() / 2,
                  QByteArray("\r\n") +
-                     blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{1, 2}})).bajty);
+                     blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{36, 50}})).bajty);
         QFile f(náhodný);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(b);
@@ -414,8 +424,7 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     okno.show();
     for (const Případ& p : případy) {
         SCOPED_TRACE(p.soubor.toStdString());
-        okno.otevři(p.soubor);
-        ASSERT_TRUE(počkej([&] { return !okno.čte(); }, 60000));
+        ASSERT_TRUE(otevřiAPočkej(okno, p.soubor));
         EXPECT_EQ(okno.modelHer()->rowCount(), p.her);
         if (*p.zpráva) {
             EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
@@ -465,9 +474,331 @@ TEST_F(Prohlížeč, SouborBezPrávaČíst) {
     const QString zamčený = cesta("zamčený.txt");
     ASSERT_TRUE(QFile::copy(QStringLiteral(DVOJKAR_VZORKY "/cs_CZ.txt"), zamčený));
     ASSERT_TRUE(QFile::setPermissions(zamčený, QFileDevice::Permissions()));
-    okno.otevři(zamčený);
+    ASSERT_TRUE(otevřiAPočkej(okno, zamčený));
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
         << okno.chyba()->text().toStdString();
+}
+
+namespace {
+
+QByteArray bajtyBloku(const char* datum, std::initializer_list<std::pair<int16_t, int32_t>> hráči) {
+    return blokHistorie(QString::fromUtf8(datum), řádky(hráči)).bajty;
+}
+
+bool zapišBajty(const QString& soubor, const QByteArray& bajty, bool připsat = false) {
+    QFile f(soubor);
+    return f.open(připsat ? QIODevice::Append : QIODevice::WriteOnly) &&
+           f.write(bajty) == bajty.size();
+}
+
+QByteArray obsahSouboru(const QString& soubor) {
+    QFile f(soubor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nelze přečíst");
+}
+
+// The first player's points of every game in the file's order, as the window has them.
+std::vector<int64_t> prvníBody(const OknoVýsledků& okno) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& h : okno.modelHer()->historie().hry) r.push_back(h.hráči[0].body);
+    return r;
+}
+
+std::vector<int64_t> prvníBody(const Historie& h) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& z : h.hry) r.push_back(z.hráči[0].body);
+    return r;
+}
+
+// As root, runs the named test again in a child as nobody (65534), where
+// permissions apply; true when this process is that child (or no root) and
+// the case is to run here.
+bool jakoNikdo(const char* test, bool& přeskočit, std::string& proč) {
+    přeskočit = false;
+    if (::geteuid() != 0) return true;
+    QProcess p;
+    p.setProgram(QStringLiteral("setpriv"));
+    p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                    QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=") + QString::fromUtf8(test)});
+    QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+    prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(prostředí);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        přeskočit = true;
+        proč = "setpriv cannot be run here";
+        return false;
+    }
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        ADD_FAILURE() << "the case run as nobody did not end within 60 s";
+        return false;
+    }
+    const QString výstup = QString::fromUtf8(p.readAll());
+    if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127)) {
+        přeskočit = true;
+        proč = "nobody (65534) cannot run this binary here: " + výstup.toStdString();
+        return false;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
+    EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
+    return false;
+}
+
+} // namespace
+
+// The export never writes to the history, by whatever name it is chosen:
+// through a link to it, to a link's name while the history was opened
+// through the link, to another hard link of it, to its own path.
+TEST_F(Prohlížeč, ExportNikdyNepřepíšeHistorii) {
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    const QByteArray předtím = obsahSouboru(soubor);
+    const QString odkaz = cesta("odkaz.txt");
+    const QString tvrdý = cesta("tvrdý.txt");
+    ASSERT_TRUE(QFile::link(soubor, odkaz));
+    ASSERT_EQ(::link(QFile::encodeName(soubor).constData(), QFile::encodeName(tvrdý).constData()),
+              0);
+    const std::pair<QString, QString> případy[] = {
+        {odkaz, soubor}, {soubor, odkaz}, {soubor, tvrdý}, {soubor, soubor}, {odkaz, odkaz}};
+    for (const auto& [otevřený, cíl] : případy) {
+        SCOPED_TRACE((otevřený + QStringLiteral(" → ") + cíl).toStdString());
+        OknoVýsledků okno;
+        ASSERT_TRUE(otevřiAPočkej(okno, otevřený));
+        const QString chyba = okno.exportuj(cíl);
+        EXPECT_TRUE(chyba.contains(QStringLiteral("souboru historie"))) << chyba.toStdString();
+        EXPECT_EQ(obsahSouboru(soubor), předtím);
+        EXPECT_TRUE(QFileInfo(odkaz).isSymLink());
+        QTest::qWait(2 * OknoVýsledků::KONTROLA_MS);
+        EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    }
+    // Any other file, also one beside it, is written.
+    OknoVýsledků okno;
+    ASSERT_TRUE(otevřiAPočkej(okno, odkaz));
+    EXPECT_TRUE(okno.exportuj(cesta("jiný.csv")).isEmpty());
+    EXPECT_TRUE(obsahSouboru(cesta("jiný.csv")).startsWith("datum,"));
+}
+
+// The export goes to a new file beside the target, put in its place whole:
+// where no file can be made beside it, an older export stays as it was,
+// even though that file itself could be written over. As nobody, since root
+// may write anywhere.
+TEST_F(Prohlížeč, NezdařenýExportNecháStarýCelý) {
+    bool přeskočit = false;
+    std::string proč;
+    if (!jakoNikdo("Prohlížeč.NezdařenýExportNecháStarýCelý", přeskočit, proč)) {
+        if (přeskočit) GTEST_SKIP() << proč;
+        return;
+    }
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    const QString složka = cesta("zamčená");
+    ASSERT_TRUE(QDir().mkpath(složka));
+    const QString starý = složka + QStringLiteral("/výsledky.csv");
+    ASSERT_TRUE(zapišBajty(starý, "starý export\r\n"));
+    ASSERT_TRUE(QFile::setPermissions(starý, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(QFile::setPermissions(složka, QFile::ReadOwner | QFile::ExeOwner));
+    OknoVýsledků okno;
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    const QString chyba = okno.exportuj(starý);
+    QFile::setPermissions(složka, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(chyba.contains(QStringLiteral("nelze zapsat"))) << chyba.toStdString();
+    EXPECT_EQ(obsahSouboru(starý), QByteArray("starý export\r\n"));
+}
+
+// The status and the error are read by a screen reader as they stand.
+TEST_F(Prohlížeč, StavAChybaPročteČtečka) {
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, cesta("není.txt")));
+    for (QLabel* popisek : {okno.chyba(), okno.stavovýŘádek()}) {
+        ASSERT_FALSE(popisek->text().isEmpty());
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(popisek);
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i->text(QAccessible::Name), popisek->text());
+    }
+    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
+    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(okno.stavovýŘádek())->text(QAccessible::Name),
+              QStringLiteral("Her v souboru: 1."));
+}
+
+// How the file changes under the open window, and what is read then: a
+// game appended is read alone; a file replaced (even by one that starts with
+// the same bytes at the same place), rewritten in place or cut is read again
+// whole. Whatever happened, the window then holds what a fresh read holds.
+TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
+    QByteArray základ;
+    for (int i = 0; i < 4000; ++i) základ += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    const QByteArray poslední = bajtyBloku("18.12.26 14:05", {{30, 40}, {6, 20}});
+    const QByteArray nový = bajtyBloku("18.12.26 15:05", {{20, 30}, {16, 41}});
+    struct Případ {
+        const char* název;
+        std::function<void()> změň;
+        bool jenNové; // read from where reading went on, not whole
+    };
+    const QString jiný = cesta("jiný.txt");
+    // Another file that differs only in its first game, the rest the same.
+    QByteArray podobný = základ + poslední + nový;
+    podobný.replace(0, bajtyBloku("18.12.26 13:05", {{24, 41}, {12, 30}}).size(),
+                    bajtyBloku("18.12.26 13:05", {{24, 41}, {12, 30}}));
+    const Případ případy[] = {
+        {"a game appended",
+         [&] {
+             zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
+         },
+         true},
+        {"replaced by another file, the same bytes where reading goes on",
+         [&] {
+             ASSERT_TRUE(zapišBajty(jiný, podobný));
+             ASSERT_EQ(::rename(QFile::encodeName(jiný).constData(),
+                                QFile::encodeName(soubor).constData()),
+                       0);
+         },
+         false},
+        {"rewritten in place, longer",
+         [&] { ASSERT_TRUE(zapišBajty(soubor, nový + nový + základ + poslední)); }, false},
+        {"cut", [&] { ASSERT_TRUE(zapišBajty(soubor, poslední)); }, false},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        ASSERT_TRUE(zapišBajty(soubor, základ + poslední));
+        OknoVýsledků okno;
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_EQ(okno.modelHer()->rowCount(), 4001);
+        const qint64 předtím = okno.sledováníHistorie().přečtenoBajtů();
+        const qint64 velikost = QFileInfo(soubor).size();
+        p.změň();
+        const Historie čekaná = čtiSouborHistorie(soubor);
+        ASSERT_TRUE(počkej([&] { return prvníBody(okno) == prvníBody(čekaná); }))
+            << okno.modelHer()->rowCount() << " games, not " << čekaná.hry.size();
+        ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+        EXPECT_EQ(okno.modelHer()->historie().přeskočenýchŘádků, čekaná.přeskočenýchŘádků);
+        // The rows in the order a table made afresh has them, newest first.
+        ModelHer nový;
+        nový.nastav(std::make_shared<Historie>(čekaná));
+        ASSERT_EQ(okno.modelHer()->rowCount(), nový.rowCount());
+        for (int r = 0; r < nový.rowCount(); ++r)
+            ASSERT_EQ(okno.modelHer()->hraNaŘádku(r), nový.hraNaŘádku(r)) << "row " << r;
+        const qint64 přečteno = okno.sledováníHistorie().přečtenoBajtů() - předtím;
+        if (p.jenNové)
+            EXPECT_LE(přečteno, (QFileInfo(soubor).size() - velikost) + 256);
+        else
+            EXPECT_GE(přečteno, QFileInfo(soubor).size());
+    }
+}
+
+// Each way a change is noticed works alone: the watch on the file (which
+// follows a link to its file elsewhere), the watch on its folder (which sees
+// the file made), and the look every half second for a watch that misses one.
+TEST_F(Prohlížeč, ZměnuVidíHlídáníIKontrola) {
+    struct Případ {
+        const char* název;
+        bool hlídat;
+        int kontrolaMs;
+        bool odkaz;      // opened through a link from another folder
+        bool nejdřívNic; // the file is made only after it is opened
+    };
+    const QString jinde = cesta("jinde");
+    ASSERT_TRUE(QDir().mkpath(jinde));
+    const QString odkaz = jinde + QStringLiteral("/odkaz.txt");
+    ASSERT_TRUE(QFile::link(soubor, odkaz));
+    for (const Případ& p :
+         {Případ{"the watch alone", true, 0, false, false},
+          Případ{"the watch alone, through a link", true, 0, true, false},
+          Případ{"the watch alone, the file made later", true, 0, false, true},
+          Případ{"the look alone", false, OknoVýsledků::KONTROLA_MS, false, false},
+          Případ{"the look alone, the file made later", false, OknoVýsledků::KONTROLA_MS, false,
+                 true}}) {
+        SCOPED_TRACE(p.název);
+        QFile::remove(soubor);
+        if (!p.nejdřívNic)
+            zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
+        OknoVýsledků okno;
+        okno.sledováníHistorie().nastavHlídání(p.hlídat, p.kontrolaMs);
+        ASSERT_TRUE(otevřiAPočkej(okno, p.odkaz ? odkaz : soubor));
+        ASSERT_EQ(okno.modelHer()->rowCount(), p.nejdřívNic ? 0 : 1);
+        zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
+        EXPECT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == (p.nejdřívNic ? 1 : 2); }));
+    }
+}
+
+// Opening another file: nothing of the one before stays under the new title,
+// and a result of the read before that arrives late is thrown away.
+TEST_F(Prohlížeč, StaréČteníSeZahodí) {
+    QByteArray mnoho;
+    for (int i = 0; i < 50; ++i) mnoho += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    ASSERT_TRUE(zapišBajty(soubor, mnoho));
+    const QString druhý = cesta("druhý.txt");
+    ASSERT_TRUE(zapišBajty(druhý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, druhý));
+    ASSERT_EQ(okno.modelHer()->rowCount(), 1);
+    std::vector<int> viděno;
+    QObject::connect(okno.modelHer(), &QAbstractItemModel::modelReset, &okno,
+                     [&] { viděno.push_back(okno.modelHer()->rowCount()); });
+    okno.otevři(soubor);
+    // The read of the first file is done and its result waits in the queue.
+    okno.sledováníHistorie().počkejNaVlákno();
+    EXPECT_EQ(okno.modelHer()->rowCount(), 0);
+    EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dvojkar.historie.txt – Dvojkar – výsledky"));
+    okno.otevři(druhý);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    EXPECT_EQ(std::count(viděno.begin(), viděno.end(), 50), 0)
+        << "the games of the file opened before were shown";
+}
+
+// A read that another file's opening replaces is called off, not waited out.
+TEST_F(Prohlížeč, ČteníJinéhoSouboruZrušíPředchozí) {
+    QByteArray blok;
+    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(f.write(blok), blok.size());
+    }
+    const QString malý = cesta("malý.txt");
+    ASSERT_TRUE(zapišBajty(malý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
+    OknoVýsledků okno;
+    okno.otevři(soubor);
+    okno.otevři(malý);
+    ASSERT_TRUE(počkej([&] { return !okno.čte(); }));
+    EXPECT_EQ(okno.modelHer()->rowCount(), 1);
+    EXPECT_LT(okno.sledováníHistorie().přečtenoBajtů(), QFileInfo(soubor).size() / 2)
+        << "the first file was read to its end";
+}
+
+// The window answers input while a large file is read: an event posted just
+// after the file is opened is handled before the read is taken in.
+TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
+    QByteArray blok;
+    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 120; ++i) ASSERT_EQ(f.write(blok), blok.size());
+    }
+    OknoVýsledků okno;
+    okno.show();
+    okno.otevři(soubor);
+    bool odpověď = false, běhemČtení = false;
+    QMetaObject::invokeMethod(
+        &okno,
+        [&] {
+            odpověď = true;
+            běhemČtení = okno.čte();
+        },
+        Qt::QueuedConnection);
+    ASSERT_TRUE(počkej([&] { return odpověď && !okno.čte(); }, 120000));
+    EXPECT_TRUE(běhemČtení) << "the posted event waited for the whole read";
+    EXPECT_EQ(okno.modelHer()->rowCount(), 120000);
 }
 
 int main(int argc, char* argv[]) {

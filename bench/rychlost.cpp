@@ -1,0 +1,174 @@
+// The history reader and the results viewer against a plain reader without
+// Qt (prosty_ctenar), on files in the game's exact format (cs_CZ dates, 1-10
+// players) of 1,000, 100,000 and 1,000,000 games: each program run as its own
+// process, the three taking turns round after round, the wall time and the
+// peak memory (wait4's ru_maxrss) of each; the medians and their ratios to the
+// plain reader.
+//   bench_rychlost --prosty PATH --vysledky PATH [--kola N] [--her N,N,...]
+// The reader alone is this program run again with --cti FILE; the viewer is
+// dvojkar-vysledky with DVOJKAR_VYSLEDKY_MERENI=1 (it quits once the table
+// holds every game and the window has been painted), offscreen.
+//   bench_rychlost --zapis FILE GAMES   only writes such a file
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "ctenar.h"
+#include "historie.h"
+#include "radky.h"
+
+using namespace dvojkar;
+
+namespace {
+
+// Games of 1-10 players, an evening-like hour or so apart, as the game writes them.
+bool napiš(const QString& soubor, int her) {
+    QFile f(soubor);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    const QLocale cs(QStringLiteral("cs_CZ"));
+    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
+    unsigned n = 18;
+    QByteArray bajty;
+    for (int i = 0; i < her; ++i) {
+        kdy = kdy.addSecs(3600 + 60 * (i % 7));
+        n = n * 1103515245u + 12345u;
+        const int hráčů = 1 + int(n >> 16) % 10;
+        std::vector<std::string> řádky;
+        int64_t body = 0, pokusy = 0, zbývá = 36;
+        for (int p = 0; p < hráčů; ++p) {
+            n = n * 1103515245u + 12345u;
+            const int64_t b = p + 1 == hráčů ? zbývá : int64_t(n >> 16) % (zbývá + 1);
+            const int64_t k = b + int64_t(n >> 8) % 30;
+            zbývá -= b;
+            řádky.push_back(řádekHráče(p + 1, b, k, ","));
+            body += b;
+            pokusy += k;
+        }
+        řádky.push_back(řádekCelkem(body, pokusy, ","));
+        bajty += blokHistorie(řádekData(kdy, cs), řádky).bajty;
+        if (bajty.size() > (1 << 20)) {
+            if (f.write(bajty) != bajty.size()) return false;
+            bajty.clear();
+        }
+    }
+    return f.write(bajty) == bajty.size();
+}
+
+struct Běh {
+    double s = 0;
+    double mib = 0;
+    bool ok = false;
+};
+
+Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::string>& prostředí) {
+    std::fflush(stdout);
+    const auto začátek = std::chrono::steady_clock::now();
+    const pid_t dítě = ::fork();
+    if (dítě == 0) {
+        for (const std::string& p : prostředí) ::putenv(const_cast<char*>(p.c_str()));
+        std::vector<char*> argv;
+        for (const std::string& a : příkaz) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (!std::getenv("BENCH_STDOUT")) std::freopen("/dev/null", "w", stdout);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    Běh b;
+    int stav = 0;
+    rusage r{};
+    if (dítě < 0 || ::wait4(dítě, &stav, 0, &r) != dítě) return b;
+    b.s = std::chrono::duration<double>(std::chrono::steady_clock::now() - začátek).count();
+    b.mib = double(r.ru_maxrss) / 1024.0;
+    b.ok = WIFEXITED(stav) && WEXITSTATUS(stav) == 0;
+    return b;
+}
+
+double medián(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (argc == 3 && std::strcmp(argv[1], "--cti") == 0) {
+        // As the viewer starts.
+        ustalČasovéPásmo();
+        QCoreApplication aplikace(argc, argv);
+        const Historie h = čtiSouborHistorie(QString::fromLocal8Bit(argv[2]));
+        std::printf("%zu games\n", h.hry.size());
+        return h.chyba.isEmpty() ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--zapis") == 0) {
+        QCoreApplication aplikace(argc, argv);
+        return napiš(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3])) ? 0 : 1;
+    }
+    std::string prostý, prohlížeč;
+    int kol = 5;
+    std::vector<int> velikosti = {1000, 100000, 1000000};
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--prosty") == 0)
+            prostý = argv[i + 1];
+        else if (std::strcmp(argv[i], "--vysledky") == 0)
+            prohlížeč = argv[i + 1];
+        else if (std::strcmp(argv[i], "--kola") == 0)
+            kol = std::atoi(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--her") == 0) {
+            velikosti.clear();
+            for (const char* p = argv[i + 1]; *p;) {
+                velikosti.push_back(std::atoi(p));
+                p = std::strchr(p, ',') ? std::strchr(p, ',') + 1 : p + std::strlen(p);
+            }
+        }
+    }
+    if (prostý.empty() || prohlížeč.empty()) {
+        std::fprintf(stderr, "usage: bench_rychlost --prosty PATH --vysledky PATH [--kola N] "
+                             "[--her N,N,...]\n");
+        return 2;
+    }
+    QCoreApplication aplikace(argc, argv);
+    QTemporaryDir adresář;
+    char vlastní[4096] = {};
+    if (::readlink("/proc/self/exe", vlastní, sizeof vlastní - 1) <= 0) return 1;
+    std::printf("%9s %9s | %-22s | %-22s | %-22s\n", "games", "MB", "plain reader s / MiB",
+                "reader alone (x plain)", "viewer to table (x)");
+    for (const int her : velikosti) {
+        const QString soubor = adresář.filePath(QStringLiteral("h%1.txt").arg(her));
+        if (!napiš(soubor, her)) return 1;
+        const std::string cesta = QFile::encodeName(soubor).toStdString();
+        std::vector<double> tP, tČ, tV, mP, mČ, mV;
+        for (int k = 0; k < kol; ++k) {
+            const Běh p = spusť({prostý, cesta}, {});
+            const Běh č = spusť({vlastní, "--cti", cesta}, {});
+            const Běh v = spusť({prohlížeč, cesta},
+                                {"DVOJKAR_VYSLEDKY_MERENI=1", "QT_QPA_PLATFORM=offscreen"});
+            if (!p.ok || !č.ok || !v.ok) {
+                std::fprintf(stderr, "bench_rychlost: a run failed (%d %d %d)\n", p.ok, č.ok, v.ok);
+                return 1;
+            }
+            tP.push_back(p.s), tČ.push_back(č.s), tV.push_back(v.s);
+            mP.push_back(p.mib), mČ.push_back(č.mib), mV.push_back(v.mib);
+        }
+        const double p = medián(tP);
+        std::printf("%9d %9.1f | %8.3f s %7.1f MiB | %6.3f s %5.2fx %5.0f MiB | %6.3f s %5.2fx "
+                    "%5.0f MiB\n",
+                    her, double(QFile(soubor).size()) / 1e6, p, medián(mP), medián(tČ),
+                    medián(tČ) / p, medián(mČ), medián(tV), medián(tV) / p, medián(mV));
+        std::fflush(stdout);
+        QFile::remove(soubor);
+    }
+    return 0;
+}

@@ -1,0 +1,345 @@
+// The date-format engine of the reader: the short date and time formats of
+// QLocale turned into pieces and matched by hand, fast and independent of the
+// year Qt would guess for a two-digit one.
+#include "datum.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace dvojkar {
+
+namespace {
+
+// One piece of a date format: a number, a name, a literal text or a run of
+// white space.
+enum class Druh : uint8_t {
+    Den,
+    Měsíc,
+    JménoMěsíce,
+    JménoDne,
+    Rok2,
+    Rok4,
+    Hodina,
+    Minuta,
+    Sekunda,
+    Milisekundy,
+    AmPm,
+    Pásmo,
+    Text,
+    Mezera
+};
+
+struct Prvek {
+    Druh druh;
+    QString text; // Text only
+};
+
+// A whole date line: the short date, or the short date, a space and the short time.
+struct Vzor {
+    std::vector<Prvek> prvky;
+    bool dvanáctHodin = false;
+    std::vector<std::pair<QString, int>> měsíce; // names, longest first, and their numbers
+    QString am, pm;
+};
+
+struct Hodnoty {
+    int rok = -1, měsíc = -1, den = -1, hodina = 0, minuta = 0, sekunda = 0;
+    int půlDne = -1; // 0 am, 1 pm
+};
+
+bool jeMezera(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) ||
+           c == QChar(0x202F) || c == QChar(0x2009);
+}
+
+// Turns a format of QLocale (d, dd, MMM, yy, H, mm, AP, 'text' …) into pieces.
+void přeložFormát(const QString& formát, Vzor& vzor) {
+    const qsizetype n = formát.size();
+    QString text;
+    auto doplňText = [&] {
+        if (!text.isEmpty()) vzor.prvky.push_back({Druh::Text, text});
+        text.clear();
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = formát[i];
+        if (c == QLatin1Char('\'')) {
+            // 'literal', '' is a quote
+            if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
+                text += c;
+                i += 2;
+                continue;
+            }
+            ++i;
+            while (i < n) {
+                if (formát[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
+                        text += formát[i];
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += formát[i++];
+            }
+            continue;
+        }
+        if (jeMezera(c)) {
+            doplňText();
+            while (i < n && jeMezera(formát[i])) ++i;
+            vzor.prvky.push_back({Druh::Mezera, {}});
+            continue;
+        }
+        qsizetype délka = 1;
+        while (i + délka < n && formát[i + délka] == c) ++délka;
+        const char16_t z = c.unicode();
+        std::optional<Druh> druh;
+        switch (z) {
+        case u'd':
+            druh = délka <= 2 ? Druh::Den : Druh::JménoDne;
+            break;
+        case u'M':
+            druh = délka <= 2 ? Druh::Měsíc : Druh::JménoMěsíce;
+            break;
+        case u'y':
+            druh = délka <= 2 ? Druh::Rok2 : Druh::Rok4;
+            break;
+        case u'h':
+        case u'H':
+            druh = Druh::Hodina;
+            break;
+        case u'm':
+            druh = Druh::Minuta;
+            break;
+        case u's':
+            druh = Druh::Sekunda;
+            break;
+        case u'z':
+            druh = Druh::Milisekundy;
+            break;
+        case u't':
+            druh = Druh::Pásmo;
+            break;
+        case u'A':
+        case u'a':
+            druh = Druh::AmPm;
+            vzor.dvanáctHodin = true;
+            // "AP", "ap": one piece
+            if (i + 1 < n &&
+                (formát[i + 1] == QLatin1Char('P') || formát[i + 1] == QLatin1Char('p')))
+                délka = 2;
+            else
+                délka = 1;
+            break;
+        default:
+            break;
+        }
+        if (!druh) {
+            text += c;
+            ++i;
+            continue;
+        }
+        doplňText();
+        vzor.prvky.push_back({*druh, {}});
+        i += délka;
+    }
+    doplňText();
+}
+
+Vzor vzorMístní(const QLocale& místní, bool sČasem) {
+    Vzor vzor;
+    QString formát = místní.dateFormat(QLocale::ShortFormat);
+    if (sČasem) formát += QLatin1Char(' ') + místní.timeFormat(QLocale::ShortFormat);
+    přeložFormát(formát, vzor);
+    for (int m = 1; m <= 12; ++m) {
+        for (const QString& jméno :
+             {místní.monthName(m, QLocale::ShortFormat), místní.monthName(m, QLocale::LongFormat),
+              místní.standaloneMonthName(m, QLocale::ShortFormat),
+              místní.standaloneMonthName(m, QLocale::LongFormat)}) {
+            if (!jméno.isEmpty()) vzor.měsíce.emplace_back(jméno, m);
+        }
+    }
+    std::stable_sort(vzor.měsíce.begin(), vzor.měsíce.end(),
+                     [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    vzor.am = místní.amText();
+    vzor.pm = místní.pmText();
+    // With no AM/PM piece, h is the hour of the day as H is.
+    return vzor;
+}
+
+Vzor vzorČíselný(bool sČasem) {
+    Vzor vzor;
+    přeložFormát(sČasem ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"), vzor);
+    return vzor;
+}
+
+bool čísloZ(QStringView text, qsizetype& poz, int nejméně, int nejvýš, int& hodnota,
+            int& přečteno) {
+    int v = 0, k = 0;
+    while (k < nejvýš && poz + k < text.size() && text[poz + k] >= QLatin1Char('0') &&
+           text[poz + k] <= QLatin1Char('9')) {
+        v = v * 10 + (text[poz + k].unicode() - u'0');
+        ++k;
+    }
+    if (k < nejméně) return false;
+    hodnota = v;
+    přečteno = k;
+    return true;
+}
+
+bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
+           Hodnoty& výsledek);
+
+// A number of one or two digits: two first, then one.
+bool shodaČísla(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
+                Hodnoty& výsledek, int nejméně, int nejvýš, int Hodnoty::*pole) {
+    for (int k = nejvýš; k >= nejméně; --k) {
+        int v = 0, přečteno = 0;
+        qsizetype p = poz;
+        if (!čísloZ(text, p, k, k, v, přečteno)) continue;
+        Hodnoty další = h;
+        další.*pole = v;
+        if (shoda(vzor, i + 1, text, poz + přečteno, další, výsledek)) return true;
+    }
+    return false;
+}
+
+bool začínáNa(QStringView text, qsizetype poz, const QString& co) {
+    return !co.isEmpty() && text.size() - poz >= co.size() &&
+           text.mid(poz, co.size()).compare(co, Qt::CaseInsensitive) == 0;
+}
+
+bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
+           Hodnoty& výsledek) {
+    if (i == vzor.prvky.size()) {
+        if (poz != text.size()) return false;
+        výsledek = h;
+        return true;
+    }
+    const Prvek& prvek = vzor.prvky[i];
+    switch (prvek.druh) {
+    case Druh::Den:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::den);
+    case Druh::Měsíc:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::měsíc);
+    case Druh::Rok2: {
+        if (!shodaČísla(vzor, i, text, poz, h, výsledek, 2, 2, &Hodnoty::rok)) return false;
+        výsledek.rok += 2000;
+        return true;
+    }
+    case Druh::Rok4:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 4, 4, &Hodnoty::rok);
+    case Druh::Hodina:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::hodina);
+    case Druh::Minuta:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::minuta);
+    case Druh::Sekunda:
+        return shodaČísla(vzor, i, text, poz, h, výsledek, 1, 2, &Hodnoty::sekunda);
+    case Druh::Milisekundy: {
+        int v = 0, přečteno = 0;
+        qsizetype p = poz;
+        if (!čísloZ(text, p, 1, 3, v, přečteno)) return false;
+        return shoda(vzor, i + 1, text, poz + přečteno, h, výsledek);
+    }
+    case Druh::JménoMěsíce:
+        for (const auto& [jméno, číslo] : vzor.měsíce) {
+            if (!začínáNa(text, poz, jméno)) continue;
+            Hodnoty další = h;
+            další.měsíc = číslo;
+            if (shoda(vzor, i + 1, text, poz + jméno.size(), další, výsledek)) return true;
+        }
+        return false;
+    case Druh::JménoDne: {
+        qsizetype p = poz;
+        while (p < text.size() && (text[p].isLetter() || text[p] == QLatin1Char('.'))) ++p;
+        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
+    }
+    case Druh::AmPm:
+        for (int půl = 0; půl < 2; ++půl) {
+            const QString& co = půl == 0 ? vzor.am : vzor.pm;
+            if (!začínáNa(text, poz, co)) continue;
+            Hodnoty další = h;
+            další.půlDne = půl;
+            if (shoda(vzor, i + 1, text, poz + co.size(), další, výsledek)) return true;
+        }
+        return false;
+    case Druh::Pásmo: {
+        qsizetype p = poz;
+        while (p < text.size() && !jeMezera(text[p])) ++p;
+        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
+    }
+    case Druh::Text:
+        return text.size() - poz >= prvek.text.size() &&
+               text.mid(poz, prvek.text.size()) == prvek.text &&
+               shoda(vzor, i + 1, text, poz + prvek.text.size(), h, výsledek);
+    case Druh::Mezera: {
+        qsizetype p = poz;
+        while (p < text.size() && jeMezera(text[p])) ++p;
+        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
+    }
+    }
+    return false;
+}
+
+QDateTime podleVzoru(const Vzor& vzor, QStringView text) {
+    Hodnoty h;
+    if (!shoda(vzor, 0, text, 0, Hodnoty{}, h)) return {};
+    if (vzor.dvanáctHodin) {
+        if (h.půlDne < 0 || h.hodina < 1 || h.hodina > 12) return {};
+        h.hodina = h.hodina % 12 + (h.půlDne == 1 ? 12 : 0);
+    }
+    const QDate den(h.rok, h.měsíc, h.den);
+    const QTime čas(h.hodina, h.minuta, h.sekunda);
+    if (!den.isValid() || !čas.isValid()) return {};
+    return QDateTime(den, čas);
+}
+
+// The formats in the order they are tried.
+const std::vector<Vzor>& vzory() {
+    static const std::vector<Vzor> všechny = [] {
+        std::vector<Vzor> v;
+        std::vector<QString> známé;
+        auto přidej = [&](const QLocale& místní) {
+            const QString klíč = místní.dateFormat(QLocale::ShortFormat) + QChar(0) +
+                                 místní.timeFormat(QLocale::ShortFormat) + QChar(0) +
+                                 místní.monthName(1, QLocale::ShortFormat) + místní.amText() +
+                                 QChar(0) + místní.pmText();
+            if (std::find(známé.begin(), známé.end(), klíč) != známé.end()) return;
+            známé.push_back(klíč);
+            v.push_back(vzorMístní(místní, true));
+            v.push_back(vzorMístní(místní, false));
+        };
+        přidej(QLocale::system());
+        for (const char* jméno : {"cs_CZ", "sk_SK", "en_US", "en_GB", "de_DE", "pl_PL", "hu_HU",
+                                  "sl_SI", "hr_HR", "ro_RO", "fr_FR", "it_IT", "es_ES", "nl_NL",
+                                  "sv_SE", "da_DK", "fi_FI", "tr_TR", "sq_AL", "sr_RS", "bs_BA"})
+            přidej(QLocale(QString::fromLatin1(jméno)));
+        přidej(QLocale::c());
+        v.push_back(vzorČíselný(true));
+        v.push_back(vzorČíselný(false));
+        return v;
+    }();
+    return všechny;
+}
+
+} // namespace
+
+QDateTime čtiDatumOd(QStringView text, size_t& naposled) {
+    const std::vector<Vzor>& v = vzory();
+    if (naposled < v.size()) {
+        if (QDateTime kdy = podleVzoru(v[naposled], text); kdy.isValid()) return kdy;
+    }
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (i == naposled) continue;
+        if (QDateTime kdy = podleVzoru(v[i], text); kdy.isValid()) {
+            naposled = i;
+            return kdy;
+        }
+    }
+    return {};
+}
+
+} // namespace dvojkar

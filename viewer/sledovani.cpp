@@ -1,0 +1,183 @@
+#include "sledovani.h"
+
+#include <QFileInfo>
+
+namespace dvojkar {
+
+namespace {
+
+// How much of what was read before reading goes on is compared with the file,
+// so that a file rewritten in place under the same name is read again whole.
+constexpr qint64 KONTROLNÍ_KONEC = 64;
+
+QByteArray přečtiKonec(const QString& soubor, qint64 do_, soubor::StavSouboru* otevřený) {
+    const qint64 od = std::max<qint64>(0, do_ - KONTROLNÍ_KONEC);
+    QByteArray bajty;
+    const int chyba = soubor::čti(
+        soubor,
+        [&](QByteArrayView kus) {
+            bajty.append(kus.first(std::min<qsizetype>(kus.size(), do_ - od - bajty.size())));
+            return bajty.size() < do_ - od;
+        },
+        od, otevřený);
+    if (chyba != 0 || bajty.size() != do_ - od) return QByteArray("\n-", 2);
+    return bajty;
+}
+
+} // namespace
+
+struct SledováníHistorie::Výsledek {
+    quint64 generace = 0;
+    bool celá = true;
+    Historie historie;
+    soubor::StavSouboru přečtený;
+    QByteArray konec;
+};
+
+SledováníHistorie::SledováníHistorie(QObject* rodič)
+    : QObject(rodič), historie_(std::make_shared<Historie>()) {
+    // A change seen by the watch is read a moment later, once the writer's
+    // burst of events is over (the game writes a block in one call; a block
+    // read half written is read again from its start next time).
+    odklad.setSingleShot(true);
+    odklad.setInterval(20);
+    connect(&odklad, &QTimer::timeout, this, &SledováníHistorie::zkontroluj);
+    connect(&hlídač, &QFileSystemWatcher::fileChanged, this, [this] { odklad.start(); });
+    connect(&hlídač, &QFileSystemWatcher::directoryChanged, this, [this] { odklad.start(); });
+    kontrola.setInterval(KONTROLA_MS);
+    connect(&kontrola, &QTimer::timeout, this, &SledováníHistorie::zkontroluj);
+}
+
+SledováníHistorie::~SledováníHistorie() {
+    zastavČtení();
+}
+
+void SledováníHistorie::nastavHlídání(bool h, int kontrolaMs) {
+    hlídat = h;
+    if (!hlídat) {
+        if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
+        if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
+    }
+    kontrolovat = kontrolaMs > 0;
+    if (kontrolovat) {
+        kontrola.setInterval(kontrolaMs);
+        if (!soubor_.isEmpty()) kontrola.start();
+    } else {
+        kontrola.stop();
+    }
+}
+
+void SledováníHistorie::počkejNaVlákno() {
+    if (čtení.joinable()) čtení.join();
+}
+
+void SledováníHistorie::zastavČtení() {
+    if (zrušit) zrušit->store(true);
+    if (čtení.joinable()) čtení.join();
+    zrušit.reset();
+    hotovo = true;
+}
+
+void SledováníHistorie::hlídej() {
+    if (!hlídat) return;
+    // The watch on the file itself is lost when the file is replaced or first made.
+    if (QFileInfo(soubor_).isFile() && !hlídač.files().contains(soubor_)) hlídač.addPath(soubor_);
+}
+
+void SledováníHistorie::otevři(const QString& soubor) {
+    zastavČtení();
+    soubor_ = QFileInfo(soubor).absoluteFilePath();
+    if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
+    if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
+    const QString adresář = QFileInfo(soubor_).absolutePath();
+    if (hlídat && QFileInfo(adresář).isDir()) hlídač.addPath(adresář);
+    // The history of the file before stays until this one's is read; the
+    // window shows none of it meanwhile.
+    přečtený = {};
+    konec.clear();
+    spusť(true);
+    if (kontrolovat) kontrola.start();
+}
+
+void SledováníHistorie::načti() {
+    if (soubor_.isEmpty()) return;
+    spusť(true);
+}
+
+void SledováníHistorie::zkontroluj() {
+    if (soubor_.isEmpty()) return;
+    // Whatever changes meanwhile is looked at once the read is done; a read
+    // is never started over for a change.
+    if (čte()) {
+        znovu = true;
+        return;
+    }
+    if (soubor::stavSouboru(soubor_) != naposledy) spusť(false);
+}
+
+void SledováníHistorie::spusť(bool celá) {
+    zastavČtení();
+    // Watched before it is looked at, so that no change falls between the two.
+    hlídej();
+    naposledy = soubor::stavSouboru(soubor_);
+    znovu = false;
+    // Going on is possible only in the file read before, grown, with the
+    // bytes before the point unchanged; the thread looks at all that.
+    celá = celá || !přečtený.existuje || !historie_->chyba.isEmpty();
+    zrušit = std::make_shared<std::atomic<bool>>(false);
+    hotovo = false;
+    const quint64 tato = ++generace;
+    čtení = std::thread([this, cesta = soubor_, z = zrušit, tato, celá, od = historie_->pokračování,
+                         dřív = přečtený, konecDřív = konec] {
+        auto v = std::make_shared<Výsledek>();
+        v->generace = tato;
+        v->celá = celá;
+        if (!celá) {
+            soubor::StavSouboru teď;
+            const QByteArray konecTeď = přečtiKonec(cesta, od.bajt, &teď);
+            bajtů += konecTeď.size();
+            // (A file cut before the point has no such bytes to compare.)
+            v->celá = !teď.stejnýSoubor(dřív) || konecTeď != konecDřív;
+            if (!v->celá) {
+                v->historie = čtiSouborHistorieOd(cesta, od, z.get(), &v->přečtený);
+                bajtů += v->historie.přečtenoBajtů;
+                // Replaced between the two looks: read whole after all.
+                if (!v->přečtený.stejnýSoubor(teď)) v->celá = true;
+            }
+        }
+        if (v->celá) {
+            v->historie = čtiSouborHistorieOd(cesta, Pokračování{}, z.get(), &v->přečtený);
+            bajtů += v->historie.přečtenoBajtů;
+        }
+        if (z->load()) return;
+        if (v->historie.chyba.isEmpty()) {
+            v->konec = přečtiKonec(cesta, v->historie.pokračování.bajt, nullptr);
+            bajtů += v->konec.size();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, v] { převezmi(v); }, Qt::QueuedConnection);
+    });
+}
+
+void SledováníHistorie::převezmi(const std::shared_ptr<Výsledek>& v) {
+    // A read that another has replaced since.
+    if (v->generace != generace) return;
+    if (čtení.joinable()) čtení.join();
+    hotovo = true;
+    zrušit.reset();
+    if (v->celá) {
+        historie_ = std::make_shared<Historie>(std::move(v->historie));
+    } else {
+        // The same object: the table and the chart are told at once below.
+        připoj(*historie_, std::move(v->historie));
+    }
+    přečtený = historie_->chyba.isEmpty() ? v->přečtený : soubor::StavSouboru{};
+    konec = v->konec;
+    if (přečteno) přečteno(v->celá);
+    if (znovu) {
+        znovu = false;
+        zkontroluj();
+    }
+}
+
+} // namespace dvojkar
