@@ -12,8 +12,11 @@
 #include <thread>
 
 #include "ctenar.h"
+#include "jmena.h"
 
 class QComboBox;
+class QDateEdit;
+class QStackedWidget;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -50,6 +53,22 @@ public:
     QTableWidget* tabulkaSouhrnu() const { return souhrn_; }
     Graf* graf() const { return graf_; }
     QComboBox* volbaObdobí() const { return období; }
+    QComboBox* volbaHráčů() const { return velikost; }
+    QComboBox* volbaAgregace() const { return agregace; }
+    QDateEdit* volbaOd() const { return od_; }
+    QDateEdit* volbaPo() const { return po_; }
+    QTableWidget* tabulkaRekordů() const { return rekordy_; }
+    QComboBox* volbaVzájemněA() const { return vzájemněA; }
+    QComboBox* volbaVzájemněB() const { return vzájemněB; }
+    QLabel* textVzájemně() const { return vzájemně_; }
+    // The text in place of the table while there is no history yet.
+    QLabel* prázdná() const { return prázdná_; }
+    bool ukazujePrázdnou() const;
+    // The names file beside the history, and what was read from it.
+    const QString& souborJmen() const { return souborJmen_; }
+    const Lidé& lidé() const { return *lidé_; }
+    // The time the summary's periods count back from; the clock when invalid.
+    void nastavTeď(const QDateTime& teď) { teď_ = teď; obnovSouhrn(); }
     QLabel* chyba() const { return chyba_; }
 
     // A file this large is read in another thread, the window meanwhile says so.
@@ -73,6 +92,11 @@ private:
     void otevřiDialogem();
     void exportujDialogem();
     void ukažPřeskočené();
+    void načtiJména();
+    void obnovVzájemně();
+    void ukažNápovědu();
+    void ukažOProgramu();
+    QString textStavuJmen() const;
 
     QString soubor_;
     std::shared_ptr<const Historie> historie;
@@ -81,6 +105,22 @@ private:
     QTableWidget* souhrn_;
     Graf* graf_;
     QComboBox* období;
+    QComboBox* velikost;
+    QComboBox* agregace;
+    QDateEdit* od_;
+    QDateEdit* po_;
+    QTableWidget* rekordy_;
+    QComboBox* vzájemněA;
+    QComboBox* vzájemněB;
+    QLabel* vzájemně_;
+    QLabel* prázdná_;
+    QStackedWidget* místoTabulky;
+    std::vector<int> výběr_;
+    QString souborJmen_;
+    SouborJmen jména;
+    std::shared_ptr<const Lidé> lidé_;
+    QByteArray otiskJmen;
+    QDateTime teď_;
     QLabel* chyba_;
     QLabel* stav;
     QPushButton* přeskočené;

@@ -160,8 +160,10 @@ TEST_F(Prohlížeč, TabulkaNejnovějšíNahořeVítězTučněŘazeníPodleSloup
     EXPECT_EQ(buňka(okno, 0, ModelHer::PRVNÍ_HRÁČ), QStringLiteral("12"));
 }
 
-// Per player over the period: games, wins, ties, points, attempts, the average
-// of the rates and the best game; games of an unreadable date only in the whole history.
+// Per person over the period: games, wins, ties, points, attempts, the share
+// of wins, the average of the rates, its change in the last 30 days, the best
+// game and the longest run of wins; games of an unreadable date only in the
+// whole history.
 TEST_F(Prohlížeč, SouhrnZaObdobí) {
     // The file holds minutes.
     const QDateTime právě = QDateTime::currentDateTime();
@@ -171,6 +173,7 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     zapiš(soubor, teď.addDays(-2), {{18, 40}, {18, 20}});
     OknoVýsledků okno;
     okno.otevři(soubor);
+    okno.nastavTeď(teď);
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto řádek = [&](int r) {
         QStringList t;
@@ -185,11 +188,20 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     };
     const QLocale l;
     auto p = [&](double v) { return l.toString(v, 'f', 1).toStdString() + " %"; };
+    auto d = [&](double v) { return l.toString(v, 'f', 1).toStdString(); };
     ASSERT_EQ(s->rowCount(), 2);
-    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p((75.0 + 50.0 + 45.0) / 3) + "|" + p(75.0) +
-                            " (" +
-                            l.toString(teď.addDays(-40), QLocale::ShortFormat).toStdString() + ")");
-    EXPECT_EQ(začátek(1), "2. hráč|3|1|1|50|80");
+    // 75 % 40 days ago; 50 % and 45 % in the last 30 days: 47.5 − 75.
+    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p(100.0 / 3) + "|" +
+                            p((75.0 + 50.0 + 45.0) / 3) + "|▼ −" + d(27.5) + "|" + p(75.0) +
+                            " (2 hráči, " +
+                            l.toString(teď.addDays(-40), QLocale::ShortFormat).toStdString() +
+                            ")|1");
+    // 20 % before; 86.7 % and 90 % since.
+    EXPECT_EQ(řádek(1), "2. hráč|3|1|1|50|80|" + p(100.0 / 3) + "|" +
+                            p((20.0 + 26.0 * 100 / 30 + 90.0) / 3) + "|▲ +" +
+                            d((26.0 * 100 / 30 + 90.0) / 2 - 20.0) + "|" + p(90.0) + " (2 hráči, " +
+                            l.toString(teď.addDays(-2), QLocale::ShortFormat).toStdString() +
+                            ")|1");
     okno.volbaObdobí()->setCurrentIndex(1);
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(začátek(0), "1. hráč|2|0|1|28|60");
@@ -251,11 +263,19 @@ TEST_F(Prohlížeč, SouborVznikneAžPoOtevření) {
     OknoVýsledků okno;
     okno.show();
     okno.otevři(soubor);
-    EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
-    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
+    // No error: where the game will write, in place of the table.
+    EXPECT_FALSE(okno.chyba()->isVisibleTo(&okno));
+    EXPECT_TRUE(okno.ukazujePrázdnou());
+    EXPECT_TRUE(okno.prázdná()->isVisibleTo(&okno));
+    EXPECT_TRUE(okno.prázdná()->text().startsWith(QStringLiteral("Zatím se nehrálo.")));
+    EXPECT_TRUE(okno.prázdná()->text().contains(QDir::toNativeSeparators(soubor)));
+    EXPECT_EQ(okno.prázdná()->accessibleName(), okno.prázdná()->text());
+    EXPECT_EQ(okno.textStavu(), QStringLiteral("Zatím se nehrálo."));
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     ASSERT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == 1; }));
     EXPECT_FALSE(okno.chyba()->isVisibleTo(&okno));
+    EXPECT_FALSE(okno.ukazujePrázdnou());
+    EXPECT_TRUE(okno.tabulkaHer()->isVisibleTo(&okno));
 }
 
 // Choosing a game in the table chooses it in the chart and back; the chart's
@@ -278,11 +298,15 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     const QModelIndex r = okno.tabulkaHer()->selectionModel()->currentIndex();
     EXPECT_EQ(okno.modelHer()->hraNaŘádku(r.row()), 1);
     QTest::keyClick(g, Qt::Key_Down);
+    // Its rate, and the average of the day: 24 of 41 and 6 of 20.
     const QString čekané =
         QLocale().toString(QDateTime(QDate(2026, 12, 18), QTime(14, 5)), QLocale::ShortFormat) +
         QStringLiteral(", 2. hráč, úspěšnost ") + QLocale().toString(30.0, 'f', 1) +
-        QStringLiteral(" %");
-    EXPECT_EQ(g->accessibleDescription(), čekané);
+        QStringLiteral(" %, průměr za 1 den ") +
+        QLocale().toString((24.0 * 100 / 41 + 30.0) / 2, 'f', 1) + QStringLiteral(" %");
+    EXPECT_TRUE(g->accessibleDescription().startsWith(čekané + QStringLiteral(". Úspěšnost")))
+        << g->accessibleDescription().toStdString();
+    EXPECT_TRUE(g->accessibleDescription().contains(QStringLiteral("mezerník")));
     // The chart's children are the chosen game's points, the keyboard's one focused.
     QAccessibleInterface* přístupný = QAccessible::queryAccessibleInterface(g);
     ASSERT_NE(přístupný, nullptr);
@@ -293,7 +317,7 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     EXPECT_EQ(přístupný->focusChild()->text(QAccessible::Name), čekané);
     EXPECT_TRUE(přístupný->child(2)
                     ->text(QAccessible::Name)
-                    .endsWith(QStringLiteral("Celkem, úspěšnost ") +
+                    .contains(QStringLiteral("Celkem, úspěšnost ") +
                               QLocale().toString(60.0, 'f', 1) + QStringLiteral(" %")));
     EXPECT_EQ(přístupný->indexOfChild(přístupný->child(2)), 2);
     EXPECT_FALSE(přístupný->child(0)->rect().isEmpty());
@@ -347,12 +371,13 @@ TEST_F(Prohlížeč, ExportCsv) {
     ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
     QFile csv(cesta("výsledky.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(), "datum,hra,hráčů,hráč,body,pokusy,úspěšnost,vítěz\r\n"
-                                           "2026-12-18T13:05:00,1,2,1,12,30,40.0,ne\r\n"
-                                           "2026-12-18T13:05:00,1,2,2,24,41,58.5,ano\r\n"
-                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,0,0,,\r\n"
-                                           "2026-12-19T00:00:00,3,2,1,18,20,90.0,remíza\r\n"
-                                           "2026-12-19T00:00:00,3,2,2,18,30,60.0,remíza\r\n");
+    EXPECT_EQ(csv.readAll().toStdString(),
+              "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
+              "2026-12-18T13:05:00,1,2,1,,12,30,40.0,ne\r\n"
+              "2026-12-18T13:05:00,1,2,2,,24,41,58.5,ano\r\n"
+              "\"Večer, \"\"po večeři\"\"\",2,1,1,,0,0,,\r\n"
+              "2026-12-19T00:00:00,3,2,1,,18,20,90.0,remíza\r\n"
+              "2026-12-19T00:00:00,3,2,2,,18,30,60.0,remíza\r\n");
     EXPECT_FALSE(okno.exportuj(cesta("není/výsledky.csv")).isEmpty());
 }
 
@@ -371,7 +396,6 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     std::vector<Případ> případy = {
         {složka, "je to adresář", 0},
         {roura, "není to obyčejný soubor", 0},
-        {cesta("není.txt"), "neexistuje", 0},
         // A regular file whose reading fails, even for root.
         {QStringLiteral("/proc/self/mem"), "nelze přečíst", 0},
     };
