@@ -46,7 +46,7 @@ QString souborJmenU(const QString& historie);
 // the order they first appear in the file, then the ten seats.
 class Lidé {
 public:
-    Lidé() = default;
+    Lidé() : Lidé(SouborJmen{}) {}
     explicit Lidé(const SouborJmen& soubor);
 
     int počet() const { return static_cast<int>(jména_.size()); }
