@@ -40,8 +40,7 @@ QByteArray csvHer(const std::vector<ZáznamHry>& hry, const Lidé& lidé) {
             pole(řádek, první, QByteArray::number(h.početHráčů));
             pole(řádek, první, QByteArray::number(p + 1));
             const int osoba = kdo[size_t(p)];
-            pole(řádek, první,
-                 lidé.jeMísto(osoba) ? QByteArray() : lidé.jméno(osoba).toUtf8());
+            pole(řádek, první, lidé.jeMísto(osoba) ? QByteArray() : lidé.jméno(osoba).toUtf8());
             pole(řádek, první, QByteArray::number(qlonglong(r.body)));
             pole(řádek, první, QByteArray::number(qlonglong(r.pokusy)));
             pole(řádek, první,

@@ -33,14 +33,13 @@ std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int 
     struct Krok {
         int dní, měsíců, let;
     };
-    static const Krok kroky[] = {{1, 0, 0},  {2, 0, 0},  {7, 0, 0},  {14, 0, 0},
-                                 {0, 1, 0},  {0, 3, 0},  {0, 6, 0},  {0, 0, 1},
-                                 {0, 0, 2},  {0, 0, 5},  {0, 0, 10}, {0, 0, 20},
-                                 {0, 0, 50}, {0, 0, 100}};
+    static const Krok kroky[] = {{1, 0, 0},  {2, 0, 0},  {7, 0, 0},  {14, 0, 0}, {0, 1, 0},
+                                 {0, 3, 0},  {0, 6, 0},  {0, 0, 1},  {0, 0, 2},  {0, 0, 5},
+                                 {0, 0, 10}, {0, 0, 20}, {0, 0, 50}, {0, 0, 100}};
     const double rozsah = static_cast<double>(std::max<qint64>(do_ - od, 1));
     míst = std::max(1, míst);
     for (const Krok& k : kroky) {
-        const double délka = k.dní   ? k.dní * double(DEN)
+        const double délka = k.dní      ? k.dní * double(DEN)
                              : k.měsíců ? k.měsíců * 30.44 * double(DEN)
                                         : k.let * 365.25 * double(DEN);
         if (rozsah / délka > míst && &k != &kroky[std::size(kroky) - 1]) continue;
@@ -96,7 +95,8 @@ void značka(QPainter& malíř, const QPointF& s, double r, int tvar) {
     } else if (tvar == 1) {
         malíř.drawRect(QRectF(s.x() - r, s.y() - r, 2 * r, 2 * r));
     } else {
-        const QPointF body[] = {{s.x(), s.y() - r * 1.2}, {s.x() + r * 1.1, s.y() + r * 0.8},
+        const QPointF body[] = {{s.x(), s.y() - r * 1.2},
+                                {s.x() + r * 1.1, s.y() + r * 0.8},
                                 {s.x() - r * 1.1, s.y() + r * 0.8}};
         malíř.drawPolygon(body, 3);
     }
@@ -175,9 +175,8 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
     řady.reserve(nové.size());
     for (const ŘadaGrafu& n : nové) {
         Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}};
-        const std::vector<double> průměr = agregace == Agregace::Hra
-                                               ? klouzavýPrůměr(n.body, rozpětí_)
-                                               : std::vector<double>();
+        const std::vector<double> průměr =
+            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();
         r.body.reserve(n.body.size());
         size_t k = 0;
         for (size_t i = 0; i < n.body.size(); ++i) {
@@ -187,8 +186,8 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
             } else {
                 while (k < místa.size() && místa[k].kdy < b.kdy) ++k;
             }
-            r.body.push_back({static_cast<int>(k), b.podíl, průměr.empty() ? b.podíl : průměr[i],
-                              b.her});
+            r.body.push_back(
+                {static_cast<int>(k), b.podíl, průměr.empty() ? b.podíl : průměr[i], b.her});
         }
         řady.push_back(std::move(r));
     }
@@ -206,7 +205,7 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
 
 int Graf::zvolenáHra() const {
     return zvolenéK >= 0 && zvolenéK < static_cast<int>(místa.size()) ? místa[size_t(zvolenéK)].hra
-                                                                       : -1;
+                                                                      : -1;
 }
 
 void Graf::zvolHru(int hra) {
@@ -217,9 +216,8 @@ void Graf::zvolHru(int hra) {
         if (k < 0 && agregace_ != Agregace::Hra && h.čitelnéDatum()) {
             // A game inside an average: the average's place, if the game is in the chart.
             const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), agregace_);
-            const auto it =
-                std::lower_bound(místa.begin(), místa.end(), úsek,
-                                 [](const Místo& m, qint64 t) { return m.kdy < t; });
+            const auto it = std::lower_bound(místa.begin(), místa.end(), úsek,
+                                             [](const Místo& m, qint64 t) { return m.kdy < t; });
             if (it != místa.end() && it->kdy == úsek) k = static_cast<int>(it - místa.begin());
         }
     }
@@ -380,15 +378,14 @@ QAccessibleInterface* továrnaPřístupnosti(const QString&, QObject* objekt) {
 
 } // namespace
 
-
 void Graf::ohlašPřístupnosti() {
     const QString popis = popisZvolenéhoBodu(řada);
     const QString klávesy =
         QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %%, %1. Šipky vlevo a vpravo, Home, End, "
                        "Page Up a Page Down vyberou bod, šipky nahoru a dolů čáru, mezerník čáru "
                        "skryje nebo ukáže.")
-            .arg(agregace_ == Agregace::Hra ? QStringLiteral("každá hra s průměrem za ") +
-                                                  textRozpětí(rozpětí_)
+            .arg(agregace_ == Agregace::Hra
+                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(rozpětí_)
                  : agregace_ == Agregace::Den   ? QStringLiteral("denní průměry")
                  : agregace_ == Agregace::Týden ? QStringLiteral("týdenní průměry")
                                                 : QStringLiteral("měsíční průměry"));
@@ -565,15 +562,16 @@ void Graf::kresliLegendu(QPainter& malíř) const {
         if (!celkem) {
             malíř.setPen(Qt::NoPen);
             malíř.setBrush(c);
-            značka(malíř, QPointF(m.left() + fm.height() * 0.75, y), 3, (řady[size_t(r)].osoba / 7) % 3);
+            značka(malíř, QPointF(m.left() + fm.height() * 0.75, y), 3,
+                   (řady[size_t(r)].osoba / 7) % 3);
         }
         QFont písmo = font();
         písmo.setStrikeOut(skrytáŘada);
         malíř.setFont(písmo);
         malíř.setPen(skrytáŘada ? slabý : text);
-        malíř.drawText(QRect(m.left() + fm.height() * 2, m.top(), m.width() - fm.height() * 2,
-                             fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter, řady[size_t(r)].jméno);
+        malíř.drawText(
+            QRect(m.left() + fm.height() * 2, m.top(), m.width() - fm.height() * 2, fm.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, řady[size_t(r)].jméno);
         malíř.setFont(font());
         if (hasFocus() && r == řada) {
             malíř.setBrush(Qt::NoBrush);
@@ -595,7 +593,8 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
         malíř.drawLine(QPointF(p.left(), y), QPointF(p.right(), y));
         malíř.setPen(text);
         malíř.drawText(QRectF(0, y - fm.height() / 2.0, p.left() - fm.height() * 0.4, fm.height()),
-                       Qt::AlignRight | Qt::AlignVCenter, QString::number(v) + QStringLiteral(" %"));
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       QString::number(v) + QStringLiteral(" %"));
     }
     if (místa.empty()) return;
     // The dates.
@@ -613,10 +612,10 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
     const ZáznamHry& poslední = data_->hry[size_t(místa.back().hra)];
     int her = 0;
     for (const Bod& b : řady.back().body) her += b.her;
-    QString osa = her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
-                           : QStringLiteral("%1 od %2 do %3")
-                                 .arg(početně(her, "hra", "hry", "her"), textData(první),
-                                      textData(poslední));
+    QString osa =
+        her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
+                 : QStringLiteral("%1 od %2 do %3")
+                       .arg(početně(her, "hra", "hry", "her"), textData(první), textData(poslední));
     if (agregace_ == Agregace::Hra)
         osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(rozpětí_);
     malíř.drawText(QRectF(p.left(), p.bottom() + 4 + fm.height(), p.width(), fm.height() + 2),
@@ -628,7 +627,8 @@ void Graf::kresliŘady(QPainter& malíř, const QRectF& p) const {
     const QPalette& pal = palette();
     if (zvolenéK >= 0) {
         malíř.setPen(QPen(pal.color(QPalette::Highlight), 2));
-        malíř.drawLine(QPointF(xMísta(p, zvolenéK), p.top()), QPointF(xMísta(p, zvolenéK), p.bottom()));
+        malíř.drawLine(QPointF(xMísta(p, zvolenéK), p.top()),
+                       QPointF(xMísta(p, zvolenéK), p.bottom()));
     }
     if (nadK >= 0 && nadK != zvolenéK) {
         malíř.setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DashLine));
@@ -664,7 +664,8 @@ void Graf::kresliŘady(QPainter& malíř, const QRectF& p) const {
             const QPointF bod(xMísta(p, b->k), yPodílu(p, b->podíl));
             malíř.setPen(QPen(pal.color(QPalette::Base), 1.5));
             malíř.setBrush(barva(r));
-            značka(malíř, bod, 4.5, r + 1 == static_cast<int>(řady.size()) ? 0 : (řady[size_t(r)].osoba / 7) % 3);
+            značka(malíř, bod, 4.5,
+                   r + 1 == static_cast<int>(řady.size()) ? 0 : (řady[size_t(r)].osoba / 7) % 3);
             if (r == řada && hasFocus()) {
                 malíř.setBrush(Qt::NoBrush);
                 malíř.setPen(QPen(pal.color(QPalette::Highlight), 2));

@@ -120,8 +120,9 @@ int64_t sečti(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
-std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                   const Lidé& lidé, const QDateTime& teď) {
+std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
+                                    const std::vector<int>& výběr, const Lidé& lidé,
+                                    const QDateTime& teď) {
     const size_t n = size_t(lidé.počet());
     std::vector<SouhrnOsoby> s(n);
     struct Průběh {
@@ -180,7 +181,8 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry, const st
         if (r.her == 0) continue;
         if (q.sPokusy > 0) r.průměr = q.součet / static_cast<double>(q.sPokusy);
         if (r.herSeSoupeři > 0)
-            r.podílVýher = static_cast<double>(r.výher) * 100.0 / static_cast<double>(r.herSeSoupeři);
+            r.podílVýher =
+                static_cast<double>(r.výher) * 100.0 / static_cast<double>(r.herSeSoupeři);
         if (q.nedávnoHer > 0 && q.předtímHer > 0) {
             r.máZměnu = true;
             r.změna = q.nedávno / static_cast<double>(q.nedávnoHer) -
@@ -221,8 +223,7 @@ std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vecto
         const ZáznamHry& h = hry[size_t(index)];
         Rekord& k = r[size_t(h.početHráčů)];
         k.hráčů = h.početHráčů;
-        if (k.nejméněPokusů < 0 ||
-            h.celkem.pokusy <= hry[size_t(k.nejméněPokusů)].celkem.pokusy)
+        if (k.nejméněPokusů < 0 || h.celkem.pokusy <= hry[size_t(k.nejméněPokusů)].celkem.pokusy)
             k.nejméněPokusů = index;
         const std::array<int, 10> kdo = lidé.osobyHry(h);
         for (int m = 0; m < h.početHráčů; ++m) {
@@ -273,7 +274,7 @@ qint64 začátekÚseku(qint64 kdy, Agregace agregace) {
 }
 
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                const Lidé& lidé, Agregace agregace) {
+                                 const Lidé& lidé, Agregace agregace) {
     // The games in time order; equal times in the order of the file.
     std::vector<std::pair<qint64, int>> časy;
     časy.reserve(výběr.size());

@@ -62,10 +62,10 @@ int64_t sečti(int64_t a, int64_t b);
 struct SouhrnOsoby {
     int osoba = 0;
     int64_t her = 0, výher = 0, remíz = 0;
-    int64_t herSeSoupeři = 0; // games with more than one player, where a win is possible
+    int64_t herSeSoupeři = 0;     // games with more than one player, where a win is possible
     int64_t body = 0, pokusy = 0; // sums that stop at the limit of int64_t
     double podílVýher = -1;       // wins × 100 / games with more than one player; negative without
-    double průměr = -1; // average of the games' rates, negative when no game had attempts
+    double průměr = -1;           // average of the games' rates, negative when no game had attempts
     // The last 30 days' average rate against the 30 days before, in points of
     // per cent; máZměnu false when either has no game with attempts.
     double změna = 0;
@@ -76,8 +76,9 @@ struct SouhrnOsoby {
     int nejlepšíVelikost = 0;
     int64_t nejdelšíSérie = 0; // games won in a row (ties and losses end it; games of one skipped)
 };
-std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                   const Lidé& lidé, const QDateTime& teď);
+std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
+                                    const std::vector<int>& výběr, const Lidé& lidé,
+                                    const QDateTime& teď);
 
 // Records of one size of game: the fewest attempts a whole game took (the
 // winners' names with it), and the highest rate of one person with at least
@@ -120,7 +121,7 @@ struct ŘadaGrafu {
     std::vector<BodŘady> body;
 };
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                const Lidé& lidé, Agregace agregace);
+                                 const Lidé& lidé, Agregace agregace);
 // The start of the day, week or month the time falls in.
 qint64 začátekÚseku(qint64 kdy, Agregace agregace);
 

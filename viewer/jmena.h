@@ -29,9 +29,9 @@ struct Usazení {
 };
 
 struct SouborJmen {
-    std::vector<Usazení> řádky; // in the order of the file
+    std::vector<Usazení> řádky;  // in the order of the file
     std::vector<int64_t> chybné; // the numbers (from 1) of bad lines
-    QString chyba; // why an existing file could not be read; empty otherwise
+    QString chyba;               // why an existing file could not be read; empty otherwise
 };
 
 // The lines of the file's contents.

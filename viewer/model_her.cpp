@@ -45,7 +45,6 @@ void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-
 void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
     beginResetModel();
     data_ = std::move(historie);
@@ -124,7 +123,8 @@ QVariant ModelHer::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::TextAlignmentRole:
-        if (s == DATUM || s == VÍTĚZ || s == JMÉNA) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        if (s == DATUM || s == VÍTĚZ || s == JMÉNA)
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};

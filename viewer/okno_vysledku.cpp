@@ -22,8 +22,8 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QTabWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -446,9 +446,9 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová) {
     }
 
     // No history yet: what will be there, not an error.
-    const bool nehrálo = !QFileInfo::exists(soubor_) ||
-                         (historie->chyba.isEmpty() && historie->hry.empty() &&
-                          historie->přeskočenýchŘádků == 0);
+    const bool nehrálo =
+        !QFileInfo::exists(soubor_) ||
+        (historie->chyba.isEmpty() && historie->hry.empty() && historie->přeskočenýchŘádků == 0);
     prázdná_->setText(
         QStringLiteral("Zatím se nehrálo. Až skončí první hra, Dvojkar zapíše její výsledky do "
                        "souboru „%1“ a hned se tu objeví.")

@@ -68,7 +68,10 @@ public:
     const QString& souborJmen() const { return souborJmen_; }
     const Lidé& lidé() const { return *lidé_; }
     // The time the summary's periods count back from; the clock when invalid.
-    void nastavTeď(const QDateTime& teď) { teď_ = teď; obnovSouhrn(); }
+    void nastavTeď(const QDateTime& teď) {
+        teď_ = teď;
+        obnovSouhrn();
+    }
     QLabel* chyba() const { return chyba_; }
 
     // A file this large is read in another thread, the window meanwhile says so.

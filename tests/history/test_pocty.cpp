@@ -69,7 +69,8 @@ TEST(Počty, TvarPodlePočtu) {
         EXPECT_EQ(početně(p.n, p.tvary.jedna, p.tvary.dvě, p.tvary.pět).toStdString(), p.čekám)
             << p.n;
         // The form alone is the same word without its number.
-        const std::string tvar = tvarPočtu(p.n, p.tvary.jedna, p.tvary.dvě, p.tvary.pět).toStdString();
+        const std::string tvar =
+            tvarPočtu(p.n, p.tvary.jedna, p.tvary.dvě, p.tvary.pět).toStdString();
         EXPECT_EQ(std::string(p.čekám).substr(std::string(p.čekám).find(' ') + 1), tvar) << p.n;
     }
 }

@@ -92,9 +92,9 @@ TEST(Jména, KdoSedělKde) {
                              "2026-06-01 3 Adam\n"
                              "2026-06-01 3 Bára\n"));
     ASSERT_EQ(lidé.počet(), 5 + 10);
-    EXPECT_EQ(lidé.známáJména(), (QStringList{QStringLiteral("Petr"), QStringLiteral("Jana"),
-                                              QStringLiteral("Eva"), QStringLiteral("Adam"),
-                                              QStringLiteral("Bára")}));
+    EXPECT_EQ(lidé.známáJména(),
+              (QStringList{QStringLiteral("Petr"), QStringLiteral("Jana"), QStringLiteral("Eva"),
+                           QStringLiteral("Adam"), QStringLiteral("Bára")}));
     struct Případ {
         QDate den;
         const char* čekám[3];

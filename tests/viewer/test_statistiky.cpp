@@ -100,8 +100,9 @@ TEST(Statistiky, SouhrnOsob) {
     const Řádek čekám[] = {
         {PETR, 6, 4, 1, 116, 208, 400.0 / 6, (50 + 60 + 65 + 50 + 800.0 / 30 + 75) / 6, true,
          (800.0 / 30 + 75) / 2 - 50, 6, 2, 2},
-        {JANA, 7, 1, 1, 118, 245, 100.0 / 6, (1600.0 / 30 + 45 + 40 + 60 + 40 + 2000.0 / 30 + 20) / 7,
-         true, (2000.0 / 30 + 20) / 2 - 40, 0, 2, 1},
+        {JANA, 7, 1, 1, 118, 245, 100.0 / 6,
+         (1600.0 / 30 + 45 + 40 + 60 + 40 + 2000.0 / 30 + 20) / 7, true,
+         (2000.0 / 30 + 20) / 2 - 40, 0, 2, 1},
         {EVA, 2, 0, 0, 18, 36, 0, 50, true, 0, 5, 3, 0},
         {MÍSTO1, 1, 0, 1, 18, 36, 0, 50, false, nic, 7, 2, 0},
         {MÍSTO2, 1, 0, 1, 18, 36, 0, 50, false, nic, 7, 2, 0},
@@ -139,9 +140,15 @@ TEST(Statistiky, SoučtyNepřetečou) {
         int64_t a, b, čekám;
     };
     const Případ případy[] = {
-        {1, 2, 3},           {-5, 3, -2},         {MAX - 1, 1, MAX},
-        {MAX, 1, MAX},       {MAX, MAX, MAX},     {MIN, -1, MIN},
-        {MIN + 1, -1, MIN},  {MAX, MIN, -1},      {5'000'000'000'000'000'000, 5'000'000'000'000'000'000, MAX},
+        {1, 2, 3},
+        {-5, 3, -2},
+        {MAX - 1, 1, MAX},
+        {MAX, 1, MAX},
+        {MAX, MAX, MAX},
+        {MIN, -1, MIN},
+        {MIN + 1, -1, MIN},
+        {MAX, MIN, -1},
+        {5'000'000'000'000'000'000, 5'000'000'000'000'000'000, MAX},
     };
     for (const Případ& p : případy) EXPECT_EQ(sečti(p.a, p.b), p.čekám) << p.a << " + " << p.b;
 
@@ -210,20 +217,35 @@ TEST(Statistiky, Agregace) {
         std::vector<Bod> čekám;
     };
     const Případ případy[] = {
-        {Agregace::Hra, EVA, {{v(5, 20).toMSecsSinceEpoch(), 50, 4, 1},
-                              {v(6, 10).toMSecsSinceEpoch(), 50, 5, 1}}},
-        {Agregace::Měsíc, PETR, {{den(1, 1), 50, 0, 1}, {den(2, 1), 60, 1, 1}, {den(3, 1), 65, 2, 1},
-                                 {den(5, 1), 50, 4, 1}, {den(6, 1), (800.0 / 30 + 75) / 2, 6, 2}}},
-        {Agregace::Týden, JANA, {{den(1, 5), 1600.0 / 30, 0, 1}, {den(2, 9), 45, 1, 1},
-                                 {den(3, 2), 40, 2, 1}, {den(3, 30), 60, 3, 1},
-                                 {den(5, 18), 40, 4, 1}, {den(6, 8), 2000.0 / 30, 5, 1},
-                                 {den(6, 22), 20, 6, 1}}},
+        {Agregace::Hra,
+         EVA,
+         {{v(5, 20).toMSecsSinceEpoch(), 50, 4, 1}, {v(6, 10).toMSecsSinceEpoch(), 50, 5, 1}}},
+        {Agregace::Měsíc,
+         PETR,
+         {{den(1, 1), 50, 0, 1},
+          {den(2, 1), 60, 1, 1},
+          {den(3, 1), 65, 2, 1},
+          {den(5, 1), 50, 4, 1},
+          {den(6, 1), (800.0 / 30 + 75) / 2, 6, 2}}},
+        {Agregace::Týden,
+         JANA,
+         {{den(1, 5), 1600.0 / 30, 0, 1},
+          {den(2, 9), 45, 1, 1},
+          {den(3, 2), 40, 2, 1},
+          {den(3, 30), 60, 3, 1},
+          {den(5, 18), 40, 4, 1},
+          {den(6, 8), 2000.0 / 30, 5, 1},
+          {den(6, 22), 20, 6, 1}}},
         {Agregace::Den, EVA, {{den(5, 20), 50, 4, 1}, {den(6, 10), 50, 5, 1}}},
         // The total: every game with a readable date, 7 being left out.
-        {Agregace::Měsíc, -1, {{den(1, 1), 3600.0 / 70, 0, 1}, {den(2, 1), 3600.0 / 70, 1, 1},
-                               {den(3, 1), 3600.0 / 65, 2, 1}, {den(4, 1), 60, 3, 1},
-                               {den(5, 1), 3600.0 / 78, 4, 1},
-                               {den(6, 1), (3600.0 / 76 + 3600.0 / 70) / 2, 6, 2}}},
+        {Agregace::Měsíc,
+         -1,
+         {{den(1, 1), 3600.0 / 70, 0, 1},
+          {den(2, 1), 3600.0 / 70, 1, 1},
+          {den(3, 1), 3600.0 / 65, 2, 1},
+          {den(4, 1), 60, 3, 1},
+          {den(5, 1), 3600.0 / 78, 4, 1},
+          {den(6, 1), (3600.0 / 76 + 3600.0 / 70) / 2, 6, 2}}},
     };
     for (const Případ& p : případy) {
         SCOPED_TRACE(int(p.a));
@@ -247,8 +269,11 @@ TEST(Statistiky, Agregace) {
 
 TEST(Statistiky, KlouzavýPrůměrPřesČas) {
     constexpr qint64 DEN = 86'400'000;
-    const std::vector<BodŘady> body = {
-        {0, 10, 0, 1}, {DEN / 2, 20, 1, 1}, {DEN, 60, 2, 1}, {3 * DEN, 40, 3, 1}, {3 * DEN, 0, 4, 1}};
+    const std::vector<BodŘady> body = {{0, 10, 0, 1},
+                                       {DEN / 2, 20, 1, 1},
+                                       {DEN, 60, 2, 1},
+                                       {3 * DEN, 40, 3, 1},
+                                       {3 * DEN, 0, 4, 1}};
     struct Případ {
         qint64 rozpětí;
         std::vector<double> čekám;
@@ -268,9 +293,15 @@ TEST(Statistiky, KlouzavýPrůměrPřesČas) {
     struct Rozsah {
         qint64 rozsah, čekám;
     };
-    const Rozsah rozsahy[] = {{0, DEN},        {20 * DEN, DEN},       {21 * DEN, 7 * DEN},
-                              {140 * DEN, 7 * DEN}, {141 * DEN, 30 * DEN}, {600 * DEN, 30 * DEN},
-                              {601 * DEN, 91 * DEN}, {1820 * DEN, 91 * DEN}, {1821 * DEN, 365 * DEN}};
+    const Rozsah rozsahy[] = {{0, DEN},
+                              {20 * DEN, DEN},
+                              {21 * DEN, 7 * DEN},
+                              {140 * DEN, 7 * DEN},
+                              {141 * DEN, 30 * DEN},
+                              {600 * DEN, 30 * DEN},
+                              {601 * DEN, 91 * DEN},
+                              {1820 * DEN, 91 * DEN},
+                              {1821 * DEN, 365 * DEN}};
     for (const Rozsah& r : rozsahy) EXPECT_EQ(rozpětíPrůměru(r.rozsah), r.čekám) << r.rozsah;
 }
 

@@ -4,9 +4,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
@@ -191,17 +193,15 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     auto d = [&](double v) { return l.toString(v, 'f', 1).toStdString(); };
     ASSERT_EQ(s->rowCount(), 2);
     // 75 % 40 days ago; 50 % and 45 % in the last 30 days: 47.5 − 75.
-    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p(100.0 / 3) + "|" +
-                            p((75.0 + 50.0 + 45.0) / 3) + "|▼ −" + d(27.5) + "|" + p(75.0) +
-                            " (2 hráči, " +
+    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p(100.0 / 3) + "|" + p((75.0 + 50.0 + 45.0) / 3) +
+                            "|▼ −" + d(27.5) + "|" + p(75.0) + " (2 hráči, " +
                             l.toString(teď.addDays(-40), QLocale::ShortFormat).toStdString() +
                             ")|1");
     // 20 % before; 86.7 % and 90 % since.
-    EXPECT_EQ(řádek(1), "2. hráč|3|1|1|50|80|" + p(100.0 / 3) + "|" +
-                            p((20.0 + 26.0 * 100 / 30 + 90.0) / 3) + "|▲ +" +
-                            d((26.0 * 100 / 30 + 90.0) / 2 - 20.0) + "|" + p(90.0) + " (2 hráči, " +
-                            l.toString(teď.addDays(-2), QLocale::ShortFormat).toStdString() +
-                            ")|1");
+    EXPECT_EQ(řádek(1),
+              "2. hráč|3|1|1|50|80|" + p(100.0 / 3) + "|" + p((20.0 + 26.0 * 100 / 30 + 90.0) / 3) +
+                  "|▲ +" + d((26.0 * 100 / 30 + 90.0) / 2 - 20.0) + "|" + p(90.0) + " (2 hráči, " +
+                  l.toString(teď.addDays(-2), QLocale::ShortFormat).toStdString() + ")|1");
     okno.volbaObdobí()->setCurrentIndex(1);
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(začátek(0), "1. hráč|2|0|1|28|60");
@@ -492,6 +492,214 @@ TEST_F(Prohlížeč, SouborBezPrávaČíst) {
     okno.otevři(zamčený);
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
         << okno.chyba()->text().toStdString();
+}
+
+void zapišJména(const QString& soubor, const QByteArray& obsah) {
+    QFile f(soubor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(obsah);
+}
+
+// People instead of seats: the names file beside the history is read, shown
+// in the table, the summary, the chart, the CSV and to a screen reader, read
+// again when it changes, and its bad lines are counted by number.
+TEST_F(Prohlížeč, JménaVšude) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 3, 10), QTime(13, 5)), {{30, 40}, {6, 20}});
+    const QString jména = cesta("Dvojkar.hraci.txt");
+    // Petr and Jana swap seats on 1 March: still two people, not four.
+    zapišJména(jména, "2026-01-01 1 Petr\n2026-01-01 2 Jana\nšpatně\n2026-03-01 1 Jana\n"
+                      "2026-03-01 2 Petr\n2026-03-01 11 Eva\n");
+    OknoVýsledků okno;
+    okno.show();
+    okno.otevři(soubor);
+    EXPECT_EQ(okno.souborJmen(), jména);
+    EXPECT_TRUE(
+        okno.textStavu().endsWith(QStringLiteral("V souboru jmen nejsou čitelné řádky 3, 6.")))
+        << okno.textStavu().toStdString();
+    // Newest first.
+    EXPECT_EQ(buňka(okno, 0, ModelHer::JMÉNA), QStringLiteral("Jana, Petr"));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::JMÉNA), QStringLiteral("Petr, Jana"));
+    EXPECT_EQ(buňka(okno, 0, ModelHer::VÍTĚZ), QStringLiteral("Jana"));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("Jana"));
+    EXPECT_EQ(okno.modelHer()->index(0, ModelHer::VÍTĚZ).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Vítěz: Jana"));
+    EXPECT_EQ(
+        okno.modelHer()->index(0, ModelHer::PRVNÍ_HRÁČ).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("1. hráč body: 30"));
+    QTableWidget* s = okno.tabulkaSouhrnu();
+    ASSERT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->item(0, 0)->text(), QStringLiteral("Petr"));
+    EXPECT_EQ(s->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->item(0, 2)->text(), QStringLiteral("0"));
+    EXPECT_EQ(s->item(0, 4)->text(), QStringLiteral("18"));
+    EXPECT_EQ(s->item(1, 0)->text(), QStringLiteral("Jana"));
+    EXPECT_EQ(s->item(1, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->item(1, 10)->text(), QStringLiteral("2"));
+    EXPECT_EQ(okno.graf()->početŘad(), 3);
+    EXPECT_EQ(okno.graf()->jménoŘady(0), QStringLiteral("Petr"));
+    EXPECT_EQ(okno.graf()->jménoŘady(1), QStringLiteral("Jana"));
+    EXPECT_EQ(okno.volbaVzájemněA()->currentText(), QStringLiteral("Petr"));
+    EXPECT_EQ(okno.volbaVzájemněB()->currentText(), QStringLiteral("Jana"));
+    EXPECT_TRUE(okno.textVzájemně()->text().startsWith(QStringLiteral("Spolu: 2 hry.")))
+        << okno.textVzájemně()->text().toStdString();
+    ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
+    QFile csv(cesta("výsledky.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(),
+              "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
+              "2026-01-10T13:05:00,1,2,1,Petr,12,30,40.0,ne\r\n"
+              "2026-01-10T13:05:00,1,2,2,Jana,24,41,58.5,ano\r\n"
+              "2026-03-10T13:05:00,2,2,1,Jana,30,40,75.0,ano\r\n"
+              "2026-03-10T13:05:00,2,2,2,Petr,6,20,30.0,ne\r\n");
+    // A change to the file shows on its own; a seat with no name is a seat again.
+    zapišJména(jména, "2026-01-01 1 Eva\n");
+    ASSERT_TRUE(
+        počkej([&] { return buňka(okno, 1, ModelHer::JMÉNA) == QStringLiteral("Eva, 2. hráč"); }));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("2"));
+    ASSERT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->item(0, 0)->text(), QStringLiteral("Eva"));
+    EXPECT_EQ(s->item(1, 0)->text(), QStringLiteral("2. hráč"));
+    EXPECT_FALSE(okno.textStavu().contains(QStringLiteral("jmen")));
+    // Gone: seats only.
+    ASSERT_TRUE(QFile::remove(jména));
+    ASSERT_TRUE(počkej([&] { return s->item(0, 0)->text() == QStringLiteral("1. hráč"); }));
+}
+
+// The filters: the size of game, the period with a range of one's own, and
+// the chart's points; the summary and the chart follow each.
+TEST_F(Prohlížeč, Filtry) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}});
+    zapiš(soubor, QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}});
+    OknoVýsledků okno;
+    okno.show();
+    okno.otevři(soubor);
+    QTableWidget* s = okno.tabulkaSouhrnu();
+    auto hry = [&] {
+        QStringList t;
+        for (int r = 0; r < s->rowCount(); ++r)
+            t << s->item(r, 0)->text() + "=" + s->item(r, 1)->text();
+        return t.join(QLatin1Char(' ')).toStdString();
+    };
+    struct Případ {
+        int hráčů, období;
+        QDate od, po;
+        const char* čekám;
+        int řad;
+    };
+    const Případ případy[] = {
+        {0, 0, {}, {}, "1. hráč=3 2. hráč=2 3. hráč=1", 4},
+        {1, 0, {}, {}, "1. hráč=1", 2},
+        {2, 0, {}, {}, "1. hráč=1 2. hráč=1", 3},
+        {3, 0, {}, {}, "1. hráč=1 2. hráč=1 3. hráč=1", 4},
+        {4, 0, {}, {}, "", 1},
+        {0, 4, QDate(2026, 1, 11), QDate(2026, 2, 10), "1. hráč=2 2. hráč=1 3. hráč=1", 4},
+        {0, 4, QDate(2026, 1, 10), QDate(2026, 1, 10), "1. hráč=1 2. hráč=1", 3},
+        {2, 4, QDate(2026, 1, 11), QDate(2026, 2, 10), "", 1},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.čekám);
+        okno.volbaHráčů()->setCurrentIndex(p.hráčů);
+        okno.volbaObdobí()->setCurrentIndex(p.období);
+        EXPECT_EQ(okno.volbaOd()->isEnabled(), p.období == 4);
+        if (p.od.isValid()) okno.volbaOd()->setDate(p.od);
+        if (p.po.isValid()) okno.volbaPo()->setDate(p.po);
+        EXPECT_EQ(hry(), p.čekám);
+        EXPECT_EQ(okno.graf()->početŘad(), p.řad);
+    }
+    // Monthly points: two months, the total's line in each.
+    okno.volbaHráčů()->setCurrentIndex(0);
+    okno.volbaObdobí()->setCurrentIndex(0);
+    okno.volbaAgregace()->setCurrentIndex(3);
+    Graf* g = okno.graf();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Home);
+    // The keyboard stayed on the total's line, the only one of the last filter.
+    EXPECT_EQ(g->zvolenáŘada(), g->početŘad() - 1);
+    EXPECT_TRUE(g->popisZvolenéhoBodu(g->zvolenáŘada())
+                    .startsWith(QStringLiteral("měsíc led 2026, Celkem, průměrná úspěšnost ") +
+                                QLocale().toString((3600.0 / 71 + 3600.0 / 50) / 2, 'f', 1) +
+                                QStringLiteral(" % z 2 her")))
+        << g->popisZvolenéhoBodu(g->zvolenáŘada()).toStdString();
+    // The filters tell a screen reader what they are.
+    EXPECT_EQ(okno.volbaHráčů()->accessibleName(), QStringLiteral("Hráčů ve hře"));
+    EXPECT_EQ(okno.volbaAgregace()->accessibleName(), QStringLiteral("Body grafu"));
+}
+
+// A line hidden by a click on its legend entry, shown again by the space bar.
+TEST_F(Prohlížeč, SkrytéČáry) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{20, 30}, {16, 41}});
+    OknoVýsledků okno;
+    okno.show();
+    okno.otevři(soubor);
+    Graf* g = okno.graf();
+    ASSERT_EQ(g->početŘad(), 3);
+    const int všech = g->vrcholůČar();
+    EXPECT_GT(všech, 0);
+    const QRect legenda = g->místoLegendy(1);
+    ASSERT_FALSE(legenda.isEmpty());
+    QTest::mouseClick(g, Qt::LeftButton, {}, legenda.center());
+    EXPECT_TRUE(g->skrytá(1));
+    EXPECT_FALSE(g->skrytá(0));
+    EXPECT_LT(g->vrcholůČar(), všech);
+    EXPECT_EQ(g->zvolenáŘada(), 1);
+    QTest::keyClick(g, Qt::Key_End);
+    EXPECT_TRUE(g->popisZvolenéhoBodu(1).endsWith(QStringLiteral("(čára skryta)")));
+    // Hidden lines stay hidden when the filters change.
+    okno.volbaObdobí()->setCurrentIndex(0);
+    okno.volbaAgregace()->setCurrentIndex(1);
+    EXPECT_TRUE(g->skrytá(1));
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_FALSE(g->skrytá(1));
+    // The total's line too, by the keyboard.
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->zvolenáŘada(), 2);
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(g->skrytá(2));
+}
+
+// What the chart draws follows its pixels, not the games: at most four
+// vertices a pixel column for each line, at 20,000 games as at 20; the rate
+// scale stays 0–100 % whatever the numbers.
+TEST(Graf, NákladPodlePixelů) {
+    for (int her : {20, 20'000}) {
+        SCOPED_TRACE(her);
+        auto h = std::make_shared<Historie>();
+        std::mt19937 náhoda(5);
+        std::vector<int> výběr;
+        for (int i = 0; i < her; ++i) {
+            ZáznamHry z;
+            z.kdy = QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(qint64(i) * 600);
+            z.početHráčů = 3;
+            for (int p = 0; p < 3; ++p) {
+                z.hráči[size_t(p)] = {int64_t(náhoda() % 13), int64_t(12 + náhoda() % 30)};
+                z.celkem.body += z.hráči[size_t(p)].body;
+                z.celkem.pokusy += z.hráči[size_t(p)].pokusy;
+            }
+            h->hry.push_back(z);
+            výběr.push_back(i);
+        }
+        // More points than attempts: off the scale.
+        h->hry[0].hráči[0] = {1'000'000, 1};
+        Graf g;
+        g.resize(400, 300);
+        g.show();
+        g.nastav(h, výběr, std::make_shared<Lidé>());
+        ASSERT_EQ(g.početŘad(), 4);
+        EXPECT_LE(g.vrcholůČar(), 4 * 4 * (400 + 1));
+        if (her == 20) {
+            EXPECT_EQ(g.vrcholůČar(), 4 * 20);
+        }
+        g.zvolHru(0);
+        const QRect bod = g.místoZvolenéhoBodu(0);
+        ASSERT_FALSE(bod.isEmpty());
+        EXPECT_TRUE(g.rect().contains(bod.center()));
+        EXPECT_GT(bod.center().y(), g.místoLegendy(0).bottom());
+        QImage obraz(g.size(), QImage::Format_ARGB32);
+        g.render(&obraz);
+    }
 }
 
 int main(int argc, char* argv[]) {
