@@ -605,7 +605,10 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
         malíř.setPen(QPen(mřížka, 1));
         malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
         malíř.setPen(text);
-        malíř.drawText(QRectF(x - místNaPopis / 2.0, p.bottom() + 4, místNaPopis, fm.height()),
+        // Under its tick, but inside the widget.
+        const double šířkaPopisu = fm.horizontalAdvance(popis) + 2;
+        const double vlevo = std::clamp(x - šířkaPopisu / 2, 0.0, width() - šířkaPopisu);
+        malíř.drawText(QRectF(vlevo, p.bottom() + 4, šířkaPopisu, fm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, popis);
     }
     const ZáznamHry& první = data_->hry[size_t(místa.front().hra)];
@@ -653,7 +656,7 @@ void Graf::kresliŘady(QPainter& malíř, const QRectF& p) const {
                        celkem ? 0 : (ř.osoba / 7) % 3);
         }
         malíř.setBrush(Qt::NoBrush);
-        malíř.setPen(QPen(c, celkem ? 3 : 2, tah(r), Qt::FlatCap, Qt::MiterJoin));
+        malíř.setPen(QPen(c, celkem ? 3 : 2, tah(r), Qt::FlatCap, Qt::BevelJoin));
         malíř.drawPolyline(ř.čára);
     }
     malíř.setRenderHint(QPainter::Antialiasing);

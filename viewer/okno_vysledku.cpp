@@ -194,16 +194,21 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     agregace->addItem(QStringLiteral("Měsíční průměr"));
     agregace->setAccessibleName(QStringLiteral("Body grafu"));
     popisAgregace->setBuddy(agregace);
+    // Two rows, so that the window fits a narrow screen at 2×.
     řádekObdobí->addWidget(popisVelikosti);
     řádekObdobí->addWidget(velikost);
-    řádekObdobí->addWidget(popisObdobí);
-    řádekObdobí->addWidget(období);
-    řádekObdobí->addWidget(od_);
-    řádekObdobí->addWidget(po_);
     řádekObdobí->addWidget(popisAgregace);
     řádekObdobí->addWidget(agregace);
     řádekObdobí->addStretch(1);
+    auto* řádekOd = new QHBoxLayout;
+    řádekOd->addWidget(popisObdobí);
+    řádekOd->addWidget(období);
+    řádekOd->addWidget(od_);
+    řádekOd->addWidget(new QLabel(QStringLiteral("–"), levá));
+    řádekOd->addWidget(po_);
+    řádekOd->addStretch(1);
     levýSloupec->addLayout(řádekObdobí);
+    levýSloupec->addLayout(řádekOd);
     auto* karty = new QTabWidget(levá);
     souhrn_ = new QTableWidget(0, 11, karty);
     souhrn_->setHorizontalHeaderLabels(
@@ -271,7 +276,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     // Room for the table's first columns, the summary and the chart, within the screen.
     const int em = fontMetrics().height();
-    QSize rozměr(em * 72, em * 46);
+    QSize rozměr(em * 76, em * 62);
     if (const QScreen* obrazovka = screen())
         rozměr = rozměr.boundedTo(obrazovka->availableGeometry().size() * 0.9);
     resize(rozměr);
@@ -537,13 +542,11 @@ void naplň(QTableWidget* t, int r, const QStringList& buňky, int vlevo) {
 }
 
 // Tall enough for every row and the header, and a scroll bar below them.
-void celáVýška(QTableWidget* t) {
+int celáVýška(QTableWidget* t) {
     t->resizeColumnsToContents();
-    const int výška = t->horizontalHeader()->sizeHint().height() +
-                      std::max(1, t->rowCount()) * t->verticalHeader()->defaultSectionSize() +
-                      2 * t->frameWidth() + 2 + t->horizontalScrollBar()->sizeHint().height();
-    t->setMinimumHeight(výška);
-    t->setMaximumHeight(výška);
+    return t->horizontalHeader()->sizeHint().height() +
+           std::max(1, t->rowCount()) * t->verticalHeader()->defaultSectionSize() +
+           2 * t->frameWidth() + 2 + t->horizontalScrollBar()->sizeHint().height();
 }
 
 } // namespace
@@ -586,7 +589,7 @@ void OknoVýsledků::obnovSouhrn() {
         souhrn_->item(r, 8)->setData(Qt::AccessibleTextRole, textZměnyProČtečku(s));
         souhrn_->item(r, 8)->setToolTip(textZměnyProČtečku(s));
     }
-    celáVýška(souhrn_);
+    výškaSouhrnu = celáVýška(souhrn_);
 
     const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr_, *lidé_);
     rekordy_->setRowCount(static_cast<int>(rekordy.size()));
@@ -613,7 +616,8 @@ void OknoVýsledků::obnovSouhrn() {
                podíl_, kdoPodílu},
               5);
     }
-    celáVýška(rekordy_);
+    výškaSouhrnu = std::max(výškaSouhrnu, celáVýška(rekordy_));
+    rozvrhni();
 
     // The people to compare: those of the games chosen.
     const QString a = vzájemněA->currentText(), b = vzájemněB->currentText();
@@ -634,6 +638,22 @@ void OknoVýsledků::obnovSouhrn() {
     graf_->nastav(historie, výběr_, lidé_, agregace_[std::clamp(agregace->currentIndex(), 0, 3)]);
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     graf_->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
+}
+
+void OknoVýsledků::rozvrhni() {
+    // Every row of the summary in sight, unless the chart would get less than
+    // a third of the window: then the summary scrolls.
+    const int třetina = height() / 3;
+    graf_->setMinimumHeight(std::max(graf_->minimumSizeHint().height(), třetina));
+    for (QTableWidget* t : {souhrn_, rekordy_}) {
+        t->setMinimumHeight(std::min(výškaSouhrnu, std::max(třetina, fontMetrics().height() * 6)));
+        t->setMaximumHeight(výškaSouhrnu);
+    }
+}
+
+void OknoVýsledků::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    rozvrhni();
 }
 
 void OknoVýsledků::obnovVzájemně() {

@@ -84,6 +84,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void načti();
@@ -97,6 +98,7 @@ private:
     void ukažPřeskočené();
     void načtiJména();
     void obnovVzájemně();
+    void rozvrhni();
     void ukažNápovědu();
     void ukažOProgramu();
     QString textStavuJmen() const;
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<const Lidé> lidé_;
     QByteArray otiskJmen;
     QDateTime teď_;
+    int výškaSouhrnu = 0;
     QLabel* chyba_;
     QLabel* stav;
     QPushButton* přeskočené;
