@@ -173,11 +173,16 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
     rozpětí_ = rozpětíPrůměru(do_ - od_);
     řady.clear();
     řady.reserve(nové.size());
+    // Which of the JEMNOST spans of the chart's time a point falls in.
+    const auto úsekČasu = [this](qint64 kdy) {
+        return do_ > od_ ? (kdy - od_) * JEMNOST / (do_ - od_ + 1) : 0;
+    };
     for (const ŘadaGrafu& n : nové) {
-        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}};
+        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}, {}};
         const std::vector<double> průměr =
             agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();
         r.body.reserve(n.body.size());
+        r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
         size_t k = 0;
         for (size_t i = 0; i < n.body.size(); ++i) {
             const BodŘady& b = n.body[i];
@@ -186,8 +191,17 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
             } else {
                 while (k < místa.size() && místa[k].kdy < b.kdy) ++k;
             }
-            r.body.push_back(
-                {static_cast<int>(k), b.podíl, průměr.empty() ? b.podíl : průměr[i], b.her});
+            const double hodnota = průměr.empty() ? b.podíl : průměr[i];
+            r.body.push_back({static_cast<int>(k), b.podíl, hodnota, b.her});
+            // The spans: painting then costs the spans, not the games.
+            if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
+                r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
+            } else {
+                Úsek& u = r.úseky.back();
+                u.nejmíň = std::min(u.nejmíň, hodnota);
+                u.nejvíc = std::max(u.nejvíc, hodnota);
+                u.poslední = hodnota;
+            }
         }
         řady.push_back(std::move(r));
     }
@@ -458,20 +472,24 @@ void Graf::rozlož() const {
             if (nejvýš != nejníž) ř.čára << QPointF(xs, nejvýš);
             if (poslední != nejvýš) ř.čára << QPointF(xs, poslední);
         };
-        for (const Bod& b : ř.body) {
-            const double x = xMísta(p, b.k);
-            const double y = yPodílu(p, b.průměr);
+        for (const Úsek& u : ř.úseky) {
+            const double x = xČasu(p, u.kdy);
             const int tento = static_cast<int>(std::floor(x));
+            const double yPrvní = yPodílu(p, u.první), yPoslední = yPodílu(p, u.poslední);
+            // Higher rates are higher up, at a lower y.
+            const double yMin = yPodílu(p, u.nejvíc), yMax = yPodílu(p, u.nejmíň);
             if (tento != sloupec) {
                 vydej();
                 sloupec = tento;
                 xs = x;
-                první = nejníž = nejvýš = poslední = y;
+                první = yPrvní;
+                nejníž = yMin;
+                nejvýš = yMax;
             } else {
-                nejníž = std::min(nejníž, y);
-                nejvýš = std::max(nejvýš, y);
-                poslední = y;
+                nejníž = std::min(nejníž, yMin);
+                nejvýš = std::max(nejvýš, yMax);
             }
+            poslední = yPoslední;
         }
         vydej();
     }
@@ -657,7 +675,12 @@ void Graf::kresliŘady(QPainter& malíř, const QRectF& p) const {
         }
         malíř.setBrush(Qt::NoBrush);
         malíř.setPen(QPen(c, celkem ? 3 : 2, tah(r), Qt::FlatCap, Qt::BevelJoin));
-        malíř.drawPolyline(ř.čára);
+        // Segment by segment: a column's line goes up and down over itself,
+        // which one long outline would make costly to fill.
+        std::vector<QLineF> úsečky;
+        úsečky.reserve(size_t(ř.čára.size()));
+        for (qsizetype i = 1; i < ř.čára.size(); ++i) úsečky.emplace_back(ř.čára[i - 1], ř.čára[i]);
+        malíř.drawLines(úsečky.data(), static_cast<int>(úsečky.size()));
     }
     malíř.setRenderHint(QPainter::Antialiasing);
     if (zvolenéK >= 0) {

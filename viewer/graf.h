@@ -25,6 +25,10 @@ namespace dvojkar {
 
 class Graf : public QWidget {
 public:
+    // The spans each line is first reduced to, whatever the games: more
+    // than a screen has pixel columns.
+    static constexpr int JEMNOST = 8192;
+
     explicit Graf(QWidget* rodič = nullptr);
 
     // The games chosen (indices into the history), who sat where, and how
@@ -79,11 +83,18 @@ private:
         double průměr; // the moving average up to it
         int her;       // games in it
     };
+    // The average over one of JEMNOST equal spans of the chart's time: its
+    // first, lowest, highest and last value, and the time of the first.
+    struct Úsek {
+        qint64 kdy;
+        double první, nejmíň, nejvíc, poslední;
+    };
     struct Řada {
         int osoba; // -1 for the total
         QString jméno;
         std::vector<Bod> body;
-        QPolygonF čára; // the reduced average, for the current size
+        std::vector<Úsek> úseky; // of the average, built with the line
+        QPolygonF čára;          // the reduced average, for the current size
     };
     struct Místo {
         qint64 kdy;
