@@ -38,6 +38,7 @@
 #endif
 
 #include "csv.h"
+#include "dialog_jmen.h"
 #include "graf.h"
 #include "historie.h"
 #include "hry.h"
@@ -112,6 +113,11 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     nabídka->addSeparator();
     QAction* konec = nabídka->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
     konec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu* hráči = menuBar()->addMenu(QStringLiteral("&Hráči"));
+    hráči->addAction(QStringLiteral("&Jména u stolu…"), this, [this] {
+        DialogJmen dialog(souborJmen_, jména, std::max(1, model->hráčů()), this);
+        if (dialog.exec() == QDialog::Accepted) zkontroluj();
+    });
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("&Nápověda"));
     QAction* nápověda =
         pomoc->addAction(QStringLiteral("&Nápověda"), this, &OknoVýsledků::ukažNápovědu);

@@ -1,10 +1,14 @@
 // The names file: its lines good and bad, and who sat where on a date.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
+#include "dialog_jmen.h"
 #include "jmena.h"
 
 using namespace dvojkar;
@@ -158,6 +162,68 @@ TEST(Jména, Soubor) {
     ASSERT_TRUE(QDir().mkdir(jména));
     s = čtiSouborJmen(jména);
     EXPECT_FALSE(s.chyba.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+QByteArray obsah(const QString& soubor) {
+    QFile f(soubor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(není)");
+}
+
+// The dialog: the names of the date filled in, only the changes appended,
+// a name that would not read back refused with the file untouched.
+TEST(Jména, DialogPřipíšeZměny) {
+    QTemporaryDir složka;
+    ASSERT_TRUE(složka.isValid());
+    const QString soubor = složka.filePath(QStringLiteral("Dvojkar.hraci.txt"));
+    {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("# ručně\n2026-01-01 1 Petr\n2026-01-01 2 Jana");
+    }
+    const QByteArray předtím = obsah(soubor);
+    DialogJmen dialog(soubor, čtiSouborJmen(soubor), 3);
+    EXPECT_EQ(dialog.accessibleName(), QStringLiteral("Jména u stolu"));
+    dialog.datum()->setDate(QDate(2025, 12, 31));
+    EXPECT_EQ(dialog.jméno(0)->text(), QString());
+    dialog.datum()->setDate(QDate(2026, 3, 1));
+    EXPECT_EQ(dialog.jméno(0)->text(), QStringLiteral("Petr"));
+    EXPECT_EQ(dialog.jméno(1)->text(), QStringLiteral("Jana"));
+    EXPECT_EQ(dialog.jméno(2)->accessibleName(), QStringLiteral("3. místo"));
+    // Nothing changed: nothing written.
+    EXPECT_TRUE(dialog.ulož());
+    EXPECT_EQ(obsah(soubor), předtím);
+    dialog.jméno(2)->setText(QStringLiteral("Eva # host"));
+    EXPECT_FALSE(dialog.ulož());
+    EXPECT_TRUE(dialog.chyba()->isVisibleTo(&dialog));
+    EXPECT_EQ(obsah(soubor), předtím);
+    dialog.jméno(0)->setText(QStringLiteral("Jana"));
+    dialog.jméno(1)->setText(QStringLiteral("  Petr  "));
+    dialog.jméno(2)->setText(QStringLiteral("Eva"));
+    EXPECT_TRUE(dialog.ulož());
+    EXPECT_EQ(obsah(soubor).toStdString(), předtím.toStdString() +
+                                               "\n2026-03-01 1 Jana\n2026-03-01 2 Petr\n"
+                                               "2026-03-01 3 Eva\n");
+    const SouborJmen zpět = čtiSouborJmen(soubor);
+    EXPECT_TRUE(zpět.chybné.empty());
+    EXPECT_EQ(zpět.řádky.size(), 5u);
+    // No file yet: made.
+    const QString nový = složka.filePath(QStringLiteral("nová/Dvojkar.hraci.txt"));
+    ASSERT_TRUE(QDir().mkpath(složka.filePath(QStringLiteral("nová"))));
+    DialogJmen druhý(nový, čtiSouborJmen(nový), 1);
+    druhý.datum()->setDate(QDate(2026, 5, 1));
+    druhý.jméno(0)->setText(QStringLiteral("Adam"));
+    EXPECT_TRUE(druhý.ulož());
+    EXPECT_EQ(obsah(nový), QByteArray("2026-05-01 1 Adam\n"));
+    // A folder where it cannot be written: the reason, no file.
+    const QString nikam = složka.filePath(QStringLiteral("není/Dvojkar.hraci.txt"));
+    DialogJmen třetí(nikam, {}, 1);
+    třetí.jméno(0)->setText(QStringLiteral("Adam"));
+    EXPECT_FALSE(třetí.ulož());
+    EXPECT_TRUE(třetí.chyba()->text().contains(QDir::toNativeSeparators(nikam)));
 }
 
 } // namespace
