@@ -378,6 +378,12 @@ public:
     QAccessibleInterface* focusChild() const override {
         return graf()->hasFocus() ? child(graf()->zvolenáŘada()) : nullptr;
     }
+    // The points now stand for another place: new objects, so that a screen
+    // reader takes the focus on them as a move and speaks them.
+    void obnov() {
+        for (QAccessible::Id id : děti) QAccessible::deleteAccessibleInterface(id);
+        děti.clear();
+    }
 
 private:
     Graf* graf() const { return static_cast<Graf*>(widget()); }
@@ -395,7 +401,7 @@ QAccessibleInterface* továrnaPřístupnosti(const QString&, QObject* objekt) {
 void Graf::ohlašPřístupnosti() {
     const QString popis = popisZvolenéhoBodu(řada);
     const QString klávesy =
-        QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %%, %1. Šipky vlevo a vpravo, Home, End, "
+        QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %, %1. Šipky vlevo a vpravo, Home, End, "
                        "Page Up a Page Down vyberou bod, šipky nahoru a dolů čáru, mezerník čáru "
                        "skryje nebo ukáže.")
             .arg(agregace_ == Agregace::Hra
@@ -414,6 +420,9 @@ void Graf::ohlašPřístupnosti() {
             QAccessible::updateAccessibility(&jméno);
         }
         if (hasFocus() && zvolenéK >= 0) {
+            if (auto* graf =
+                    dynamic_cast<PřístupnýGraf*>(QAccessible::queryAccessibleInterface(this)))
+                graf->obnov();
             QAccessibleEvent fokus(this, QAccessible::Focus);
             fokus.setChild(řada);
             QAccessible::updateAccessibility(&fokus);

@@ -1,5 +1,6 @@
 #include "okno_vysledku.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -85,6 +86,52 @@ QByteArray otiskSouboru(const QString& soubor) {
            QByteArray::number(uint(st.st_mode));
 }
 #endif
+
+// A choice's accessible name carries its value ("Období souhrnu a grafu:
+// Posledních 30 dní"), so a screen reader tells the value with the name and
+// speaks the new one when it changes.
+void pojmenujVolbu(QComboBox* volba, const QString& jméno) {
+    const auto pojmenuj = [volba, jméno] {
+        volba->setAccessibleName(volba->currentIndex() < 0
+                                     ? jméno
+                                     : jméno + QStringLiteral(": ") + volba->currentText());
+    };
+    pojmenuj();
+    QObject::connect(volba, &QComboBox::currentIndexChanged, volba, pojmenuj);
+}
+
+// While it lives, accessibility events of one widget and its children are not
+// passed on; every other event goes on as it would.
+class TichýObjekt {
+public:
+    explicit TichýObjekt(QWidget* w) : předtím(tichý) {
+        tichý = w;
+        if (hloubka++ == 0) předtimFiltr = QAccessible::installUpdateHandler(&filtr);
+    }
+    ~TichýObjekt() {
+        tichý = předtím;
+        if (--hloubka == 0) {
+            QAccessible::installUpdateHandler(předtimFiltr);
+            předtimFiltr = nullptr;
+        }
+    }
+    TichýObjekt(const TichýObjekt&) = delete;
+    TichýObjekt& operator=(const TichýObjekt&) = delete;
+
+private:
+    static void filtr(QAccessibleEvent* e) {
+        auto* w = qobject_cast<QWidget*>(e->object());
+        if (tichý && w && (w == tichý || tichý->isAncestorOf(w))) return;
+        // Anything else the way it went before.
+        const QAccessible::UpdateHandler tento = QAccessible::installUpdateHandler(předtimFiltr);
+        QAccessible::updateAccessibility(e);
+        QAccessible::installUpdateHandler(tento);
+    }
+    static inline QWidget* tichý = nullptr;
+    static inline QAccessible::UpdateHandler předtimFiltr = nullptr;
+    static inline int hloubka = 0;
+    QWidget* předtím;
+};
 
 } // namespace
 
@@ -172,7 +219,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     velikost = new QComboBox(levá);
     velikost->addItem(QStringLiteral("Všechny hry"));
     for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
-    velikost->setAccessibleName(QStringLiteral("Hráčů ve hře"));
+    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"));
     popisVelikosti->setBuddy(velikost);
     auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
     období = new QComboBox(levá);
@@ -181,7 +228,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     období->addItem(QStringLiteral("Posledních 7 dní"));
     období->addItem(QStringLiteral("Poslední rok"));
     období->addItem(QStringLiteral("Vlastní rozsah"));
-    období->setAccessibleName(QStringLiteral("Období souhrnu a grafu"));
+    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"));
     popisObdobí->setBuddy(období);
     od_ = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
     po_ = new QDateEdit(QDate::currentDate(), levá);
@@ -198,7 +245,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     agregace->addItem(QStringLiteral("Denní průměr"));
     agregace->addItem(QStringLiteral("Týdenní průměr"));
     agregace->addItem(QStringLiteral("Měsíční průměr"));
-    agregace->setAccessibleName(QStringLiteral("Body grafu"));
+    pojmenujVolbu(agregace, QStringLiteral("Body grafu"));
     popisAgregace->setBuddy(agregace);
     // Two rows, so that the window fits a narrow screen at 2×.
     řádekObdobí->addWidget(popisVelikosti);
@@ -247,8 +294,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     auto* řádekVzájemně = new QHBoxLayout(stranaVzájemně);
     vzájemněA = new QComboBox(stranaVzájemně);
     vzájemněB = new QComboBox(stranaVzájemně);
-    vzájemněA->setAccessibleName(QStringLiteral("První hráč"));
-    vzájemněB->setAccessibleName(QStringLiteral("Druhý hráč"));
+    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"));
+    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"));
     vzájemně_ = new QLabel(stranaVzájemně);
     vzájemně_->setWordWrap(true);
     vzájemně_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -302,7 +349,12 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
             [this](const QModelIndex& nový) {
                 graf_->zvolHru(nový.isValid() ? model->hraNaŘádku(nový.row()) : -1);
             });
-    graf_->hraZvolena = [this](int hra) { zvolHru(hra); };
+    graf_->hraZvolena = [this](int hra) {
+        // A point chosen in the chart moves the table along, silently: a
+        // screen reader on the chart speaks the point, not the table's row.
+        const TichýObjekt ticho(tabulka);
+        zvolHru(hra);
+    };
     connect(období, &QComboBox::currentIndexChanged, this, [this](int i) {
         od_->setEnabled(i == 4);
         po_->setEnabled(i == 4);

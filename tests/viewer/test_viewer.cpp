@@ -622,9 +622,12 @@ TEST_F(Prohlížeč, Filtry) {
                                 QLocale().toString((3600.0 / 71 + 3600.0 / 50) / 2, 'f', 1) +
                                 QStringLiteral(" % z 2 her")))
         << g->popisZvolenéhoBodu(g->zvolenáŘada()).toStdString();
-    // The filters tell a screen reader what they are.
-    EXPECT_EQ(okno.volbaHráčů()->accessibleName(), QStringLiteral("Hráčů ve hře"));
-    EXPECT_EQ(okno.volbaAgregace()->accessibleName(), QStringLiteral("Body grafu"));
+    // The filters tell a screen reader what they are and their value.
+    EXPECT_EQ(okno.volbaHráčů()->accessibleName(), QStringLiteral("Hráčů ve hře: Všechny hry"));
+    EXPECT_EQ(okno.volbaAgregace()->accessibleName(), QStringLiteral("Body grafu: Měsíční průměr"));
+    okno.volbaObdobí()->setCurrentIndex(1);
+    EXPECT_EQ(okno.volbaObdobí()->accessibleName(),
+              QStringLiteral("Období souhrnu a grafu: Posledních 30 dní"));
 }
 
 // A line hidden by a click on its legend entry, shown again by the space bar.
