@@ -90,11 +90,14 @@ QByteArray otiskSouboru(const QString& soubor) {
 // A choice's accessible name carries its value ("Období souhrnu a grafu:
 // Posledních 30 dní"), so a screen reader tells the value with the name and
 // speaks the new one when it changes.
-void pojmenujVolbu(QComboBox* volba, const QString& jméno) {
-    const auto pojmenuj = [volba, jméno] {
-        volba->setAccessibleName(volba->currentIndex() < 0
-                                     ? jméno
-                                     : jméno + QStringLiteral(": ") + volba->currentText());
+// Its label, which a screen reader may read in place of the name, the same.
+void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = nullptr) {
+    const auto pojmenuj = [volba, jméno, popis] {
+        const QString celé = volba->currentIndex() < 0
+                                 ? jméno
+                                 : jméno + QStringLiteral(": ") + volba->currentText();
+        volba->setAccessibleName(celé);
+        if (popis) popis->setAccessibleName(celé);
     };
     pojmenuj();
     QObject::connect(volba, &QComboBox::currentIndexChanged, volba, pojmenuj);
@@ -219,7 +222,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     velikost = new QComboBox(levá);
     velikost->addItem(QStringLiteral("Všechny hry"));
     for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
-    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"));
+    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), popisVelikosti);
     popisVelikosti->setBuddy(velikost);
     auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
     období = new QComboBox(levá);
@@ -228,7 +231,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     období->addItem(QStringLiteral("Posledních 7 dní"));
     období->addItem(QStringLiteral("Poslední rok"));
     období->addItem(QStringLiteral("Vlastní rozsah"));
-    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"));
+    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), popisObdobí);
     popisObdobí->setBuddy(období);
     od_ = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
     po_ = new QDateEdit(QDate::currentDate(), levá);
@@ -245,7 +248,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     agregace->addItem(QStringLiteral("Denní průměr"));
     agregace->addItem(QStringLiteral("Týdenní průměr"));
     agregace->addItem(QStringLiteral("Měsíční průměr"));
-    pojmenujVolbu(agregace, QStringLiteral("Body grafu"));
+    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), popisAgregace);
     popisAgregace->setBuddy(agregace);
     // Two rows, so that the window fits a narrow screen at 2×.
     řádekObdobí->addWidget(popisVelikosti);

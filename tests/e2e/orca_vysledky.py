@@ -3,8 +3,9 @@
 
 The same private session as orca_hlas.py (Xvfb, D-Bus, the AT-SPI bus,
 speech-dispatcher, Orca with its log), then the viewer on a small history
-with a names file. Through XTEST input: Tab to the chart, where Orca reads the
-chart's name and description; Left, Right, Up and Down speak the chosen point
+with a names file. Through XTEST input: Tab through the window, where Orca
+tells the period with its value, to the chart, where it reads the chart's
+name and description; Left, Right, Up and Down speak the chosen point
 (date, person, rate) and nothing of the games table; Space hides the line and
 the point says so. The viewer is ended by Ctrl+Q and must exit with 0.
 
@@ -24,6 +25,18 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from orca_hlas import ČEKÁNÍ, POTŘEBNÉ, PŘESKOČ, TICHO, Sezení  # noqa: E402
 from pristupnost import Vstup  # noqa: E402
+
+
+class VstupSKlávesami(Vstup):
+    def stiskni_s(self, modifikátor, název):
+        """A key with a modifier held, as XTEST input."""
+        m = self.d.keysym_to_keycode(self.XK.string_to_keysym(modifikátor))
+        k = self.d.keysym_to_keycode(self.XK.string_to_keysym(název))
+        self.xtest.fake_input(self.d, self.X.KeyPress, m)
+        self.xtest.fake_input(self.d, self.X.KeyPress, k)
+        self.xtest.fake_input(self.d, self.X.KeyRelease, k)
+        self.xtest.fake_input(self.d, self.X.KeyRelease, m)
+        self.d.sync()
 from smoke import SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání  # noqa: E402
 
 # Two games in the game's format (Windows-1250, CR LF), the names of their seats.
@@ -81,7 +94,7 @@ def prohlížej(program, adresář):
     s = Sezení(adresář)
     try:
         s.spusť(program)
-        vstup = Vstup(s.displej)
+        vstup = VstupSKlávesami(s.displej)
         konec = time.monotonic() + ČEKÁNÍ * 3
         while not okno_prohlížeče(vstup):
             s._žije()
@@ -94,18 +107,51 @@ def prohlížej(program, adresář):
         ticho = time.monotonic() + 3 * TICHO
         while time.monotonic() < ticho:
             s.čti(0.05)
-        # Tab until the chart is told.
+        # Tab through the window to the chart: the period on the way is told
+        # with its value.
         for _ in range(12):
             řečeno = řekne(s, vstup, lambda: vstup.klávesa("Tab"), "anything after Tab", [""])
-            if any("Graf úspěšnosti" in v for v in řečeno):
+            if any("Období souhrnu a grafu: Celá historie" in v for v in řečeno):
+                break
+        else:
+            raise Selhání(f"the period was never told with its value; Orca said {s.řečeno[-20:]}")
+        print("ok: the period told with its value")
+        for _ in range(12):
+            řečeno = řekne(s, vstup, lambda: vstup.klávesa("Tab"), "anything after Tab", [""])
+            if "Graf úspěšnosti graf." in řečeno:
                 break
         else:
             raise Selhání(f"Tab never reached the chart; Orca said {s.řečeno[-20:]}")
-        print("SAID on the chart:", řečeno)
-        for klávesa in ("End", "Left", "Down", "space", "Right"):
-            řečeno = řekne(s, vstup, lambda k=klávesa: vstup.klávesa(k), klávesa, [""])
-            print("SAID after", klávesa, ":", řečeno)
-        vstup.klávesa("Control_L")
+        popis = " ".join(řečeno)
+        for část in ("Úspěšnost hráčů v čase, 0 až 100 %", "Šipky vlevo a vpravo", "mezerník"):
+            if část not in popis:
+                raise Selhání(f"the chart's description lacks {část!r}: {řečeno}")
+        print("ok: the chart told with what it shows and its keys")
+
+        # Each key: the point, and nothing of the games table.
+        def bod(datum, kdo, podíl):
+            return f"{datum}, {kdo}, úspěšnost {podíl} %, průměr za 1 den {podíl} %"
+        první, druhá = "18 Dec 2026 13:05:00", "19 Dec 2026 14:00:00"
+        kroky = [("End", bod(druhá, "Petr", "50.0")),
+                 ("Left", bod(první, "Petr", "40.0")),
+                 ("Down", bod(první, "Jana", "58.5")),
+                 ("space", bod(první, "Jana", "58.5") + " (čára skryta)"),
+                 ("Right", bod(druhá, "Jana", "80.0") + " (čára skryta)")]
+        for klávesa, čekané in kroky:
+            řečeno = řekne(s, vstup, lambda k=klávesa: vstup.klávesa(k), čekané, [čekané])
+            if řečeno != [čekané]:
+                raise Selhání(f"after {klávesa} Orca said {řečeno}, expected only {[čekané]}")
+            print(f"ok: {klávesa}: {čekané}")
+
+        # Ctrl+Q ends the viewer, which must exit cleanly.
+        vstup.stiskni_s("Control_L", "q")
+        try:
+            kód = s.hra.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Selhání("the viewer still running 30 s after Ctrl+Q") from None
+        if kód != 0:
+            raise Selhání(f"the viewer exited with {kód}:\n{s.výstup_hry()}")
+        print("ok: Ctrl+Q ended the viewer with status 0")
         return 0
     finally:
         log = os.path.join(adresář, "orca.log")
