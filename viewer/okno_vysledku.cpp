@@ -93,9 +93,8 @@ QByteArray otiskSouboru(const QString& soubor) {
 // Its label, which a screen reader may read in place of the name, the same.
 void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = nullptr) {
     const auto pojmenuj = [volba, jméno, popis] {
-        const QString celé = volba->currentIndex() < 0
-                                 ? jméno
-                                 : jméno + QStringLiteral(": ") + volba->currentText();
+        const QString celé =
+            volba->currentIndex() < 0 ? jméno : jméno + QStringLiteral(": ") + volba->currentText();
         volba->setAccessibleName(celé);
         if (popis) popis->setAccessibleName(celé);
     };
