@@ -146,7 +146,7 @@ QSize Graf::sizeHint() const {
 
 QSize Graf::minimumSizeHint() const {
     const int em = fontMetrics().height();
-    return {em * 16, em * 12};
+    return {em * 16, em * 8};
 }
 
 void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,

@@ -175,6 +175,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     auto* střed = new QWidget(this);
     auto* sloupec = new QVBoxLayout(střed);
+    sloupec->setContentsMargins(4, 4, 4, 0);
     chyba_ = new QLabel(střed);
     chyba_->setWordWrap(true);
     chyba_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -210,6 +211,10 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     tabulka->horizontalHeader()->setResizeContentsPrecision(200);
     tabulka->horizontalHeader()->setSortIndicator(ModelHer::DATUM, Qt::DescendingOrder);
     tabulka->setSortingEnabled(true);
+    // The splitter may leave the games a header and two rows, for the rest.
+    tabulka->setMinimumHeight(tabulka->horizontalHeader()->sizeHint().height() +
+                              2 * tabulka->verticalHeader()->defaultSectionSize() +
+                              2 * tabulka->frameWidth());
 
     // The table, the summary with its period, the chart: one above the other,
     // each as wide as the window.
@@ -237,7 +242,6 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     for (QDateEdit* d : {od_, po_}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        d->setEnabled(false);
     }
     od_->setAccessibleName(QStringLiteral("Období od"));
     po_->setAccessibleName(QStringLiteral("Období do"));
@@ -249,21 +253,26 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     agregace->addItem(QStringLiteral("Měsíční průměr"));
     pojmenujVolbu(agregace, QStringLiteral("Body grafu"), popisAgregace);
     popisAgregace->setBuddy(agregace);
-    // Two rows, so that the window fits a narrow screen at 2×.
+    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
+    // dates below it, only while a range of one's own is chosen.
     řádekObdobí->addWidget(popisVelikosti);
     řádekObdobí->addWidget(velikost);
+    řádekObdobí->addWidget(popisObdobí);
+    řádekObdobí->addWidget(období);
     řádekObdobí->addWidget(popisAgregace);
     řádekObdobí->addWidget(agregace);
     řádekObdobí->addStretch(1);
-    auto* řádekOd = new QHBoxLayout;
-    řádekOd->addWidget(popisObdobí);
-    řádekOd->addWidget(období);
+    rozsah = new QWidget(levá);
+    auto* řádekOd = new QHBoxLayout(rozsah);
+    řádekOd->setContentsMargins(0, 0, 0, 0);
+    řádekOd->addWidget(new QLabel(QStringLiteral("Od:"), rozsah));
     řádekOd->addWidget(od_);
-    řádekOd->addWidget(new QLabel(QStringLiteral("–"), levá));
+    řádekOd->addWidget(new QLabel(QStringLiteral("do:"), rozsah));
     řádekOd->addWidget(po_);
     řádekOd->addStretch(1);
+    rozsah->hide();
     levýSloupec->addLayout(řádekObdobí);
-    levýSloupec->addLayout(řádekOd);
+    levýSloupec->addWidget(rozsah);
     auto* karty = new QTabWidget(levá);
     souhrn_ = new QTableWidget(0, 11, karty);
     souhrn_->setHorizontalHeaderLabels(
@@ -358,8 +367,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         zvolHru(hra);
     };
     connect(období, &QComboBox::currentIndexChanged, this, [this](int i) {
-        od_->setEnabled(i == 4);
-        po_->setEnabled(i == 4);
+        rozsah->setVisible(i == 4);
         obnovSouhrn();
     });
     connect(velikost, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);

@@ -114,6 +114,7 @@ private:
     QComboBox* agregace;
     QDateEdit* od_;
     QDateEdit* po_;
+    QWidget* rozsah; // the range's dates
     QTableWidget* rekordy_;
     QComboBox* vzájemněA;
     QComboBox* vzájemněB;

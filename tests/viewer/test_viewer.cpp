@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -602,7 +603,7 @@ TEST_F(Prohlížeč, Filtry) {
         SCOPED_TRACE(p.čekám);
         okno.volbaHráčů()->setCurrentIndex(p.hráčů);
         okno.volbaObdobí()->setCurrentIndex(p.období);
-        EXPECT_EQ(okno.volbaOd()->isEnabled(), p.období == 4);
+        EXPECT_EQ(okno.volbaOd()->isVisibleTo(&okno), p.období == 4);
         if (p.od.isValid()) okno.volbaOd()->setDate(p.od);
         if (p.po.isValid()) okno.volbaPo()->setDate(p.po);
         EXPECT_EQ(hry(), p.čekám);
@@ -628,6 +629,32 @@ TEST_F(Prohlížeč, Filtry) {
     okno.volbaObdobí()->setCurrentIndex(1);
     EXPECT_EQ(okno.volbaObdobí()->accessibleName(),
               QStringLiteral("Období souhrnu a grafu: Posledních 30 dní"));
+}
+
+// The window at the sizes a 1280 × 1024 screen gives at 1× and at 2× (the
+// same layout at half the logical size): every row of the summary in sight
+// with four people, the chart at least a third of the window's height.
+TEST_F(Prohlížeč, RozvrženíOkna) {
+    const QDateTime kdy(QDate(2026, 1, 10), QTime(13, 5));
+    for (int i = 0; i < 30; ++i)
+        zapiš(soubor, kdy.addDays(i), {{9, 20}, {9, 25}, {9, 30}, {9, 22}});
+    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
+        SCOPED_TRACE(velikost.width());
+        OknoVýsledků okno;
+        okno.resize(velikost);
+        okno.show();
+        okno.otevři(soubor);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QTest::qWait(50);
+        ASSERT_LE(okno.width(), velikost.width());
+        ASSERT_LE(okno.height(), velikost.height());
+        QTableWidget* s = okno.tabulkaSouhrnu();
+        ASSERT_EQ(s->rowCount(), 4);
+        EXPECT_EQ(s->verticalScrollBar()->maximum(), 0);
+        const int posledníDole = s->visualRect(s->model()->index(3, 0)).bottom();
+        EXPECT_LE(posledníDole, s->viewport()->height());
+        EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
+    }
 }
 
 // A line hidden by a click on its legend entry, shown again by the space bar.
