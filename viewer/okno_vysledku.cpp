@@ -88,9 +88,8 @@ QByteArray otiskSouboru(const QString& soubor) {
 #endif
 
 // A choice's accessible name carries its value ("Období souhrnu a grafu:
-// Posledních 30 dní"), so a screen reader tells the value with the name and
-// speaks the new one when it changes.
-// Its label, which a screen reader may read in place of the name, the same.
+// Posledních 30 dní"), so a screen reader tells the value with the name; its
+// label, which a screen reader may read in place of the name, the same.
 void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = nullptr) {
     const auto pojmenuj = [volba, jméno, popis] {
         const QString celé =
