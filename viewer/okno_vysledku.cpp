@@ -730,12 +730,13 @@ void OknoVýsledků::obnovVzájemně() {
         vzájemně_->setText(QStringLiteral("Zvolte dva různé hráče."));
     } else {
         const Vzájemně v = vzájemně(historie->hry, výběr_, *lidé_, a, b);
-        vzájemně_->setText(QStringLiteral("Spolu: %1. Vyhrál(a) %2: %3, %4: %5, jinak (remíza "
-                                          "nebo jiný hráč): %6.")
-                               .arg(početně(v.her, "hra", "hry", "her"), lidé_->jméno(a),
-                                    početně(v.výherA, "hra", "hry", "her"), lidé_->jméno(b),
-                                    početně(v.výherB, "hra", "hry", "her"),
-                                    početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
+        vzájemně_->setText(
+            QStringLiteral("Spolu: %1. Výhry: %2 %3, %4 %5; jinak (remíza nebo jiný hráč) %6.")
+                .arg(početně(v.her, "hra", "hry", "her"), lidé_->jméno(a))
+                .arg(v.výherA)
+                .arg(lidé_->jméno(b))
+                .arg(v.výherB)
+                .arg(početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
     }
     vzájemně_->setAccessibleName(vzájemně_->text());
 }

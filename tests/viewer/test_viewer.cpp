@@ -542,8 +542,10 @@ TEST_F(Prohlížeč, JménaVšude) {
     EXPECT_EQ(okno.graf()->jménoŘady(1), QStringLiteral("Jana"));
     EXPECT_EQ(okno.volbaVzájemněA()->currentText(), QStringLiteral("Petr"));
     EXPECT_EQ(okno.volbaVzájemněB()->currentText(), QStringLiteral("Jana"));
-    EXPECT_TRUE(okno.textVzájemně()->text().startsWith(QStringLiteral("Spolu: 2 hry.")))
-        << okno.textVzájemně()->text().toStdString();
+    // Jana won both.
+    EXPECT_EQ(okno.textVzájemně()->text(),
+              QStringLiteral("Spolu: 2 hry. Výhry: Petr 0, Jana 2; jinak (remíza nebo jiný hráč) "
+                             "0 her."));
     ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
     QFile csv(cesta("výsledky.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
