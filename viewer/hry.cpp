@@ -278,25 +278,43 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
     // The games in time order; equal times in the order of the file.
     std::vector<std::pair<qint64, int>> časy;
     časy.reserve(výběr.size());
-    for (int i : výběr)
-        if (hry[size_t(i)].čitelnéDatum())
-            časy.emplace_back(hry[size_t(i)].kdy.toMSecsSinceEpoch(), i);
+    // The local time of a day's start is looked up once per day; a day that is
+    // not 24 hours long (a change of clocks) has each game looked up itself.
+    QDate den;
+    qint64 začátekDne = 0;
+    bool celýDen = false;
+    for (int i : výběr) {
+        const ZáznamHry& h = hry[size_t(i)];
+        if (!h.čitelnéDatum()) continue;
+        const QDate d = h.kdy.date();
+        if (d != den) {
+            den = d;
+            začátekDne = d.startOfDay().toMSecsSinceEpoch();
+            celýDen = d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000 &&
+                      d.startOfDay().time() == QTime(0, 0);
+        }
+        časy.emplace_back(celýDen ? začátekDne + h.kdy.time().msecsSinceStartOfDay()
+                                  : h.kdy.toMSecsSinceEpoch(),
+                          i);
+    }
     std::stable_sort(časy.begin(), časy.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<ŘadaGrafu> řady(size_t(lidé.počet()) + 1);
     for (size_t o = 0; o + 1 < řady.size(); ++o) řady[o].osoba = static_cast<int>(o);
     std::vector<double> součty(řady.size(), 0.0);
-    // A day's start is looked up once per day, not once per game.
-    qint64 denOd = 1, denDo = 0, úsek = 0;
+    // An average's start is looked up once per day, week or month.
+    QDate úsekOd;
+    qint64 úsek = 0;
     for (const auto& [kdy, i] : časy) {
         const ZáznamHry& h = hry[size_t(i)];
         qint64 bod = kdy;
         if (agregace != Agregace::Hra) {
-            if (kdy < denOd || kdy >= denDo) {
-                const QDate den = QDateTime::fromMSecsSinceEpoch(kdy).date();
-                denOd = den.startOfDay().toMSecsSinceEpoch();
-                denDo = den.addDays(1).startOfDay().toMSecsSinceEpoch();
-                úsek = začátekÚseku(kdy, agregace);
+            QDate d = h.kdy.date();
+            if (agregace == Agregace::Týden) d = d.addDays(1 - d.dayOfWeek());
+            if (agregace == Agregace::Měsíc) d = QDate(d.year(), d.month(), 1);
+            if (d != úsekOd) {
+                úsekOd = d;
+                úsek = d.startOfDay().toMSecsSinceEpoch();
             }
             bod = úsek;
         }
