@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "pisma.h"
+#include "pocty.h"
 #include "radky.h"
 
 namespace {
@@ -121,8 +122,7 @@ protected:
 
 // "1 bod", "3 body", "12 bodů".
 QString bodů(int n) {
-    const char* slovo = n == 1 ? "bod" : n >= 2 && n <= 4 ? "body" : "bodů";
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+    return dvojkar::početně(n, "bod", "body", "bodů");
 }
 
 // The announcement of the evaluation, to screen readers only: a status bar

@@ -22,14 +22,15 @@ void pole(QByteArray& řádek, bool& první, const QByteArray& text) {
 
 } // namespace
 
-QByteArray csvHer(const std::vector<ZáznamHry>& hry) {
-    QByteArray csv("datum,hra,hráčů,hráč,body,pokusy,úspěšnost,vítěz\r\n");
+QByteArray csvHer(const std::vector<ZáznamHry>& hry, const Lidé& lidé) {
+    QByteArray csv("datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n");
     csv.reserve(qsizetype(hry.size()) * 120);
     for (size_t i = 0; i < hry.size(); ++i) {
         const ZáznamHry& h = hry[i];
         const QByteArray datum =
             h.čitelnéDatum() ? h.kdy.toString(Qt::ISODate).toUtf8() : h.datum.toUtf8();
         const Vítězové v = vítězové(h);
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
         for (int p = 0; p < h.početHráčů; ++p) {
             const VýsledekHráče& r = h.hráči[size_t(p)];
             QByteArray řádek;
@@ -38,6 +39,8 @@ QByteArray csvHer(const std::vector<ZáznamHry>& hry) {
             pole(řádek, první, QByteArray::number(qulonglong(i + 1)));
             pole(řádek, první, QByteArray::number(h.početHráčů));
             pole(řádek, první, QByteArray::number(p + 1));
+            const int osoba = kdo[size_t(p)];
+            pole(řádek, první, lidé.jeMísto(osoba) ? QByteArray() : lidé.jméno(osoba).toUtf8());
             pole(řádek, první, QByteArray::number(qlonglong(r.body)));
             pole(řádek, první, QByteArray::number(qlonglong(r.pokusy)));
             pole(řádek, první,

@@ -5,15 +5,16 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPointer>
 #include <QToolTip>
 #include <QWindow>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
-#include "hry.h"
+#include "pocty.h"
 
 namespace dvojkar {
 
@@ -21,22 +22,111 @@ namespace {
 
 QAccessibleInterface* továrnaPřístupnosti(const QString& třída, QObject* objekt);
 
-} // namespace
+constexpr qint64 DEN = 86'400'000;
 
-namespace {
+const char* const MĚSÍCE[] = {"led", "úno", "bře", "dub", "kvě", "čvn",
+                              "čvc", "srp", "zář", "říj", "lis", "pro"};
 
-// 1, 2 or 5 times a power of ten, at least the given step.
-double kulatýKrok(double krok) {
-    if (krok <= 0) return 1;
-    const double řád = std::pow(10.0, std::floor(std::log10(krok)));
-    for (double n : {1.0, 2.0, 5.0, 10.0})
-        if (n * řád >= krok) return n * řád;
-    return 10 * řád;
+// Ticks along the time axis: days, weeks (Mondays), months, quarters or years,
+// the finest of them that leaves room for every label.
+std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int míst) {
+    struct Krok {
+        int dní, měsíců, let;
+    };
+    static const Krok kroky[] = {{1, 0, 0},  {2, 0, 0},  {7, 0, 0},  {14, 0, 0}, {0, 1, 0},
+                                 {0, 3, 0},  {0, 6, 0},  {0, 0, 1},  {0, 0, 2},  {0, 0, 5},
+                                 {0, 0, 10}, {0, 0, 20}, {0, 0, 50}, {0, 0, 100}};
+    const double rozsah = static_cast<double>(std::max<qint64>(do_ - od, 1));
+    míst = std::max(1, míst);
+    for (const Krok& k : kroky) {
+        const double délka = k.dní      ? k.dní * double(DEN)
+                             : k.měsíců ? k.měsíců * 30.44 * double(DEN)
+                                        : k.let * 365.25 * double(DEN);
+        if (rozsah / délka > míst && &k != &kroky[std::size(kroky) - 1]) continue;
+        std::vector<std::pair<qint64, QString>> z;
+        const QDate první = QDateTime::fromMSecsSinceEpoch(od).date();
+        const QDate poslední = QDateTime::fromMSecsSinceEpoch(do_).date();
+        QDate d;
+        if (k.dní == 7 || k.dní == 14) {
+            d = první.addDays(1 - první.dayOfWeek());
+        } else if (k.dní) {
+            d = první;
+        } else if (k.měsíců) {
+            d = QDate(první.year(), 1, 1);
+        } else {
+            d = QDate(první.year() - první.year() % k.let, 1, 1);
+        }
+        const bool různéRoky = první.year() != poslední.year();
+        for (int krok = 0; d <= poslední && krok < 10'000; ++krok) {
+            const qint64 t = d.startOfDay().toMSecsSinceEpoch();
+            if (t >= od) {
+                QString text;
+                if (k.dní)
+                    text = různéRoky ? QStringLiteral("%1. %2. %3")
+                                           .arg(d.day())
+                                           .arg(d.month())
+                                           .arg(d.year() % 100, 2, 10, QLatin1Char('0'))
+                                     : QStringLiteral("%1. %2.").arg(d.day()).arg(d.month());
+                else if (k.měsíců)
+                    text = QString::fromUtf8(MĚSÍCE[d.month() - 1]) + QLatin1Char(' ') +
+                           QString::number(d.year());
+                else
+                    text = QString::number(d.year());
+                z.emplace_back(t, text);
+            }
+            d = k.dní ? d.addDays(k.dní) : k.měsíců ? d.addMonths(k.měsíců) : d.addYears(k.let);
+        }
+        return z;
+    }
+    return {};
+}
+
+// The 8 colours of Okabe and Ito, black being the total's text colour; beyond
+// them the same colours again, dashed, then dotted.
+const QColor OKABE_ITO[] = {QColor(0xE6, 0x9F, 0x00), QColor(0x56, 0xB4, 0xE9),
+                            QColor(0x00, 0x9E, 0x73), QColor(0x00, 0x72, 0xB2),
+                            QColor(0xD5, 0x5E, 0x00), QColor(0xCC, 0x79, 0xA7),
+                            QColor(0xF0, 0xE4, 0x42)};
+
+// A dot of the line's shape: a circle, a square or a triangle.
+void značka(QPainter& malíř, const QPointF& s, double r, int tvar) {
+    if (tvar == 0) {
+        malíř.drawEllipse(s, r, r);
+    } else if (tvar == 1) {
+        malíř.drawRect(QRectF(s.x() - r, s.y() - r, 2 * r, 2 * r));
+    } else {
+        const QPointF body[] = {{s.x(), s.y() - r * 1.2},
+                                {s.x() + r * 1.1, s.y() + r * 0.8},
+                                {s.x() - r * 1.1, s.y() + r * 0.8}};
+        malíř.drawPolygon(body, 3);
+    }
+}
+
+QString textAgregace(Agregace a, qint64 kdy) {
+    const QDate d = QDateTime::fromMSecsSinceEpoch(kdy).date();
+    switch (a) {
+    case Agregace::Den:
+        return QStringLiteral("den ") + QLocale().toString(d, QLocale::ShortFormat);
+    case Agregace::Týden:
+        return QStringLiteral("týden od ") + QLocale().toString(d, QLocale::ShortFormat);
+    case Agregace::Měsíc:
+        return QStringLiteral("měsíc ") + QString::fromUtf8(MĚSÍCE[d.month() - 1]) +
+               QLatin1Char(' ') + QString::number(d.year());
+    case Agregace::Hra:
+        break;
+    }
+    return {};
+}
+
+QString textRozpětí(qint64 rozpětí) {
+    const qint64 dní = rozpětí / DEN;
+    return početně(dní, "den", "dny", "dní");
 }
 
 } // namespace
 
-Graf::Graf(QWidget* rodič) : QWidget(rodič), data_(std::make_shared<Historie>()) {
+Graf::Graf(QWidget* rodič)
+    : QWidget(rodič), data_(std::make_shared<Historie>()), lidé_(std::make_shared<Lidé>()) {
     static const bool nainstalováno = [] {
         QAccessible::installFactory(továrnaPřístupnosti);
         return true;
@@ -56,53 +146,97 @@ QSize Graf::sizeHint() const {
 
 QSize Graf::minimumSizeHint() const {
     const int em = fontMetrics().height();
-    return {em * 16, em * 10};
+    return {em * 16, em * 8};
 }
 
-void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> nový) {
+void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
+                  std::shared_ptr<const Lidé> lidé, Agregace agregace) {
     const int předtím = zvolenáHra();
+    // The keyboard stays on the same person's line, if it is still there; a
+    // chart that had no games yet starts on the first line.
+    const int osobaŘady =
+        řada >= 0 && řada < static_cast<int>(řady.size()) && data_ && !data_->hry.empty()
+            ? řady[size_t(řada)].osoba
+            : std::numeric_limits<int>::min();
     data_ = std::move(historie);
-    výběr = std::move(nový);
-    int hráčů = 0;
-    for (int i : výběr) hráčů = std::max<int>(hráčů, data_->hry[size_t(i)].početHráčů);
-    řady.assign(size_t(hráčů) + 1, {});
-    for (int p = 0; p < hráčů; ++p) řady[size_t(p)].jméno = QStringLiteral("%1. hráč").arg(p + 1);
-    řady.back().jméno = QStringLiteral("Celkem");
+    lidé_ = lidé ? std::move(lidé) : std::make_shared<Lidé>();
+    agregace_ = agregace;
+    std::vector<ŘadaGrafu> nové = řadyGrafu(data_->hry, výběr, *lidé_, agregace);
+    // The places: the total's points, which every game with attempts has.
+    const ŘadaGrafu& celkem = nové.back();
+    místa.clear();
+    místa.reserve(celkem.body.size());
+    for (const BodŘady& b : celkem.body) místa.push_back({b.kdy, b.hra});
     kHry.assign(data_->hry.size(), -1);
-    nejvýš = 100;
-    std::vector<double> součty(řady.size(), 0.0);
-    for (size_t k = 0; k < výběr.size(); ++k) {
-        const ZáznamHry& h = data_->hry[size_t(výběr[k])];
-        kHry[size_t(výběr[k])] = static_cast<int>(k);
-        for (size_t r = 0; r < řady.size(); ++r) {
-            const bool celkem = r + 1 == řady.size();
-            if (!celkem && static_cast<int>(r) >= h.početHráčů) continue;
-            const double p = podíl(celkem ? h.celkem : h.hráči[r]);
-            if (p < 0) continue;
-            nejvýš = std::max(nejvýš, p);
-            std::vector<Bod>& body = řady[r].body;
-            součty[r] += p;
-            if (body.size() >= PRŮMĚR) součty[r] -= body[body.size() - PRŮMĚR].podíl;
-            const double n = static_cast<double>(std::min<size_t>(body.size() + 1, PRŮMĚR));
-            body.push_back({static_cast<int>(k), p, součty[r] / n});
+    for (size_t k = 0; k < místa.size(); ++k) kHry[size_t(místa[k].hra)] = static_cast<int>(k);
+    od_ = místa.empty() ? 0 : místa.front().kdy;
+    do_ = místa.empty() ? 0 : místa.back().kdy;
+    if (agregace != Agregace::Hra && !místa.empty()) do_ = std::max(do_, od_ + DEN);
+    rozpětí_ = rozpětíPrůměru(do_ - od_);
+    řady.clear();
+    řady.reserve(nové.size());
+    // Which of the JEMNOST spans of the chart's time a point falls in.
+    const auto úsekČasu = [this](qint64 kdy) {
+        return do_ > od_ ? (kdy - od_) * JEMNOST / (do_ - od_ + 1) : 0;
+    };
+    for (const ŘadaGrafu& n : nové) {
+        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}, {}};
+        const std::vector<double> průměr =
+            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();
+        r.body.reserve(n.body.size());
+        r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
+        size_t k = 0;
+        for (size_t i = 0; i < n.body.size(); ++i) {
+            const BodŘady& b = n.body[i];
+            if (agregace == Agregace::Hra) {
+                k = size_t(kHry[size_t(b.hra)]);
+            } else {
+                while (k < místa.size() && místa[k].kdy < b.kdy) ++k;
+            }
+            const double hodnota = průměr.empty() ? b.podíl : průměr[i];
+            r.body.push_back({static_cast<int>(k), b.podíl, hodnota, b.her});
+            // The spans: painting then costs the spans, not the games.
+            if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
+                r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
+            } else {
+                Úsek& u = r.úseky.back();
+                u.nejmíň = std::min(u.nejmíň, hodnota);
+                u.nejvíc = std::max(u.nejvíc, hodnota);
+                u.poslední = hodnota;
+            }
         }
+        řady.push_back(std::move(r));
     }
-    nejvýš = std::ceil(nejvýš / 20.0) * 20.0;
-    řada = std::clamp(řada, 0, static_cast<int>(řady.size()) - 1);
-    zvolenéK = předtím >= 0 && předtím < static_cast<int>(kHry.size()) ? kHry[size_t(předtím)] : -1;
+    řada = 0;
+    for (int i = 0; i < static_cast<int>(řady.size()); ++i)
+        if (řady[size_t(i)].osoba == osobaŘady) řada = i;
+    zvolenéK = -1;
     nadK = -1;
+    rozloženo = false;
+    zvolHru(předtím);
     updateGeometry();
     update();
     ohlašPřístupnosti();
 }
 
 int Graf::zvolenáHra() const {
-    return zvolenéK >= 0 && zvolenéK < static_cast<int>(výběr.size()) ? výběr[size_t(zvolenéK)]
+    return zvolenéK >= 0 && zvolenéK < static_cast<int>(místa.size()) ? místa[size_t(zvolenéK)].hra
                                                                       : -1;
 }
 
 void Graf::zvolHru(int hra) {
-    const int k = hra >= 0 && hra < static_cast<int>(kHry.size()) ? kHry[size_t(hra)] : -1;
+    int k = -1;
+    if (hra >= 0 && hra < static_cast<int>(data_->hry.size())) {
+        k = kHry[size_t(hra)];
+        const ZáznamHry& h = data_->hry[size_t(hra)];
+        if (k < 0 && agregace_ != Agregace::Hra && h.čitelnéDatum()) {
+            // A game inside an average: the average's place, if the game is in the chart.
+            const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), agregace_);
+            const auto it = std::lower_bound(místa.begin(), místa.end(), úsek,
+                                             [](const Místo& m, qint64 t) { return m.kdy < t; });
+            if (it != místa.end() && it->kdy == úsek) k = static_cast<int>(it - místa.begin());
+        }
+    }
     if (k == zvolenéK) return;
     zvolK(k, false);
 }
@@ -111,7 +245,7 @@ void Graf::zvolK(int k, bool ohlásit) {
     zvolenéK = k;
     update();
     ohlašPřístupnosti();
-    if (ohlásit && k >= 0 && hraZvolena) hraZvolena(výběr[size_t(k)]);
+    if (ohlásit && k >= 0 && hraZvolena) hraZvolena(místa[size_t(k)].hra);
 }
 
 const Graf::Bod* Graf::bodŘady(int r, int k) const {
@@ -122,33 +256,69 @@ const Graf::Bod* Graf::bodŘady(int r, int k) const {
     return it != body.end() && it->k == k ? &*it : nullptr;
 }
 
-QString Graf::popisBodu(int hra, int r) const {
-    if (hra < 0 || hra >= static_cast<int>(data_->hry.size()) || r < 0 ||
-        r >= static_cast<int>(řady.size()))
-        return {};
-    const ZáznamHry& h = data_->hry[size_t(hra)];
-    const bool celkem = r + 1 == static_cast<int>(řady.size());
-    if (!celkem && r >= h.početHráčů) return {};
-    return textData(h) + QStringLiteral(", ") + řady[size_t(r)].jméno +
-           QStringLiteral(", úspěšnost ") + textÚspěšnosti(celkem ? h.celkem : h.hráči[size_t(r)]);
+QString Graf::jménoŘady(int r) const {
+    return r >= 0 && r < static_cast<int>(řady.size()) ? řady[size_t(r)].jméno : QString();
+}
+
+bool Graf::skrytá(int r) const {
+    return r >= 0 && r < static_cast<int>(řady.size()) && skryté.count(řady[size_t(r)].osoba);
+}
+
+void Graf::přepniŘadu(int r) {
+    if (r < 0 || r >= static_cast<int>(řady.size())) return;
+    const int osoba = řady[size_t(r)].osoba;
+    if (!skryté.erase(osoba)) skryté.insert(osoba);
+    rozloženo = false;
+    update();
+    ohlašPřístupnosti();
+}
+
+QString Graf::popisBodu(int r, int k) const {
+    const Bod* b = bodŘady(r, k);
+    if (!b) return {};
+    const Řada& ř = řady[size_t(r)];
+    QString text;
+    if (agregace_ == Agregace::Hra) {
+        const ZáznamHry& h = data_->hry[size_t(místa[size_t(k)].hra)];
+        text = textData(h) + QStringLiteral(", ") + ř.jméno + QStringLiteral(", úspěšnost ") +
+               QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" %, průměr za ") +
+               textRozpětí(rozpětí_) + QLatin1Char(' ') + QLocale().toString(b->průměr, 'f', 1) +
+               QStringLiteral(" %");
+    } else {
+        text = textAgregace(agregace_, místa[size_t(k)].kdy) + QStringLiteral(", ") + ř.jméno +
+               QStringLiteral(", průměrná úspěšnost ") + QLocale().toString(b->podíl, 'f', 1) +
+               QStringLiteral(" % z ") + početně(b->her, "hry", "her", "her");
+    }
+    if (skrytá(r)) text += QStringLiteral(" (čára skryta)");
+    return text;
 }
 
 QString Graf::popisZvolenéhoBodu(int r) const {
-    return zvolenéK >= 0 && bodŘady(r, zvolenéK) ? popisBodu(zvolenáHra(), r) : QString();
+    return zvolenéK >= 0 ? popisBodu(r, zvolenéK) : QString();
 }
 
 QRect Graf::místoZvolenéhoBodu(int r) const {
     const Bod* b = zvolenéK >= 0 ? bodŘady(r, zvolenéK) : nullptr;
     if (!b) return {};
     const QRectF p = plocha();
-    const QPointF bod(xBodu(p, b->k), yPodílu(p, b->podíl));
+    const QPointF bod(xMísta(p, b->k), yPodílu(p, b->podíl));
     return QRectF(bod - QPointF(5, 5), QSizeF(10, 10)).toAlignedRect();
+}
+
+QRect Graf::místoLegendy(int r) const {
+    rozlož();
+    return r >= 0 && r < static_cast<int>(legenda.size()) ? legenda[size_t(r)] : QRect();
+}
+
+int Graf::vrcholůČar() const {
+    rozlož();
+    int n = 0;
+    for (const Řada& ř : řady) n += static_cast<int>(ř.čára.size());
+    return n;
 }
 
 namespace {
 
-// A point of the chosen game to a screen reader: one child of the chart per
-// line, named by date, player and rate.
 class PřístupnýBod : public QAccessibleInterface {
 public:
     PřístupnýBod(Graf* graf, int řada) : graf(graf), řada(řada) {}
@@ -210,6 +380,12 @@ public:
     QAccessibleInterface* focusChild() const override {
         return graf()->hasFocus() ? child(graf()->zvolenáŘada()) : nullptr;
     }
+    // The points now stand for another place: new objects, so that a screen
+    // reader takes the focus on them as a move and speaks them.
+    void obnov() {
+        for (QAccessible::Id id : děti) QAccessible::deleteAccessibleInterface(id);
+        děti.clear();
+    }
 
 private:
     Graf* graf() const { return static_cast<Graf*>(widget()); }
@@ -225,18 +401,30 @@ QAccessibleInterface* továrnaPřístupnosti(const QString&, QObject* objekt) {
 } // namespace
 
 void Graf::ohlašPřístupnosti() {
-    const QString popis = zvolenéK >= 0 ? popisBodu(zvolenáHra(), řada) : QString();
-    setAccessibleDescription(popis.isEmpty() ? QStringLiteral("Není zvolena žádná hra.") : popis);
+    const QString popis = popisZvolenéhoBodu(řada);
+    const QString klávesy =
+        QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %, %1. Šipky vlevo a vpravo, Home, End, "
+                       "Page Up a Page Down vyberou bod, šipky nahoru a dolů čáru, mezerník čáru "
+                       "skryje nebo ukáže.")
+            .arg(agregace_ == Agregace::Hra
+                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(rozpětí_)
+                 : agregace_ == Agregace::Den   ? QStringLiteral("denní průměry")
+                 : agregace_ == Agregace::Týden ? QStringLiteral("týdenní průměry")
+                                                : QStringLiteral("měsíční průměry"));
+    setAccessibleDescription(popis.isEmpty() ? klávesy : popis + QStringLiteral(". ") + klávesy);
     if (QAccessible::isActive()) {
         QAccessibleEvent událost(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&událost);
-        // The children now stand for the points of another game or line.
+        // The children now stand for the points of another place or line.
         for (int r = 0; r < početŘad(); ++r) {
             QAccessibleEvent jméno(this, QAccessible::NameChanged);
             jméno.setChild(r);
             QAccessible::updateAccessibility(&jméno);
         }
         if (hasFocus() && zvolenéK >= 0) {
+            if (auto* graf =
+                    dynamic_cast<PřístupnýGraf*>(QAccessible::queryAccessibleInterface(this)))
+                graf->obnov();
             QAccessibleEvent fokus(this, QAccessible::Focus);
             fokus.setChild(řada);
             QAccessible::updateAccessibility(&fokus);
@@ -245,185 +433,276 @@ void Graf::ohlašPřístupnosti() {
 }
 
 QColor Graf::barva(int r) const {
-    if (r + 1 == static_cast<int>(řady.size())) return palette().color(QPalette::Text);
-    // Ten hues far apart, light on a dark background and dark on a light one.
-    static const int odstíny[] = {210, 10, 120, 280, 35, 180, 330, 60, 250, 0};
     const bool tmavé = palette().color(QPalette::Base).lightnessF() < 0.5;
-    QColor c = QColor::fromHsl(odstíny[r % 10], 200, tmavé ? 170 : 90);
-    if (r == 9) c = QColor::fromHsl(0, 0, tmavé ? 200 : 110);
+    if (r + 1 == static_cast<int>(řady.size())) return palette().color(QPalette::Text);
+    const int osoba = řady[size_t(r)].osoba;
+    QColor c = OKABE_ITO[osoba % 7];
+    // The dark blue made lighter on a dark background, the yellow darker on a light one.
+    if (tmavé && osoba % 7 == 3) c = c.lighter(150);
+    if (!tmavé && osoba % 7 == 6) c = c.darker(125);
     return c;
 }
 
-int Graf::výškaLegendy(int šířka) const {
+Qt::PenStyle Graf::tah(int r) const {
+    if (r + 1 == static_cast<int>(řady.size())) return Qt::SolidLine;
+    static const Qt::PenStyle tahy[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    return tahy[(řady[size_t(r)].osoba / 7) % 3];
+}
+
+void Graf::rozlož() const {
+    if (rozloženo) return;
+    rozloženo = true;
     const QFontMetrics fm = fontMetrics();
-    int x = 0, řádků = 1;
-    for (const Řada& ř : řady) {
-        const int w = fm.height() * 2 + fm.horizontalAdvance(ř.jméno) + fm.height();
-        if (x > 0 && x + w > šířka) {
-            ++řádků;
-            x = 0;
+    const int em = fm.height();
+    legenda.assign(řady.size(), QRect());
+    int x = em / 2, y = 4;
+    for (size_t r = 0; r < řady.size(); ++r) {
+        const int w = em * 2 + fm.horizontalAdvance(řady[r].jméno) + em;
+        if (x > em / 2 && x + w > width() - em / 2) {
+            x = em / 2;
+            y += em + 4;
         }
+        legenda[r] = QRect(x, y, w - em / 2, em);
         x += w;
     }
-    return řádků * (fm.height() + 4) + 4;
+    výškaLegendy_ = y + em + 4;
+
+    // Each line's average reduced to at most four vertices a pixel column:
+    // the first, the lowest, the highest and the last that fall in it.
+    const QRectF p = plocha();
+    for (size_t r = 0; r < řady.size(); ++r) {
+        Řada& ř = const_cast<Řada&>(řady[r]);
+        ř.čára.clear();
+        if (skryté.count(ř.osoba)) continue;
+        int sloupec = std::numeric_limits<int>::min();
+        double první = 0, nejníž = 0, nejvýš = 0, poslední = 0, xs = 0;
+        auto vydej = [&] {
+            if (sloupec == std::numeric_limits<int>::min()) return;
+            ř.čára << QPointF(xs, první);
+            if (nejníž != první) ř.čára << QPointF(xs, nejníž);
+            if (nejvýš != nejníž) ř.čára << QPointF(xs, nejvýš);
+            if (poslední != nejvýš) ř.čára << QPointF(xs, poslední);
+        };
+        for (const Úsek& u : ř.úseky) {
+            const double x = xČasu(p, u.kdy);
+            const int tento = static_cast<int>(std::floor(x));
+            const double yPrvní = yPodílu(p, u.první), yPoslední = yPodílu(p, u.poslední);
+            // Higher rates are higher up, at a lower y.
+            const double yMin = yPodílu(p, u.nejvíc), yMax = yPodílu(p, u.nejmíň);
+            if (tento != sloupec) {
+                vydej();
+                sloupec = tento;
+                xs = x;
+                první = yPrvní;
+                nejníž = yMin;
+                nejvýš = yMax;
+            } else {
+                nejníž = std::min(nejníž, yMin);
+                nejvýš = std::max(nejvýš, yMax);
+            }
+            poslední = yPoslední;
+        }
+        vydej();
+    }
 }
 
 QRectF Graf::plocha() const {
+    rozlož();
     const QFontMetrics fm = fontMetrics();
     const double vlevo = fm.horizontalAdvance(QStringLiteral("100 %")) + fm.height();
-    const double nahoře = výškaLegendy(width() - fm.height()) + fm.height() * 0.5;
+    const double nahoře = výškaLegendy_ + fm.height() * 0.5;
     const double dole = fm.height() * 2.5;
     return QRectF(vlevo, nahoře, std::max(1.0, width() - vlevo - fm.height()),
                   std::max(1.0, height() - nahoře - dole));
 }
 
-double Graf::xBodu(const QRectF& p, int k) const {
-    const int n = static_cast<int>(výběr.size());
-    if (n <= 1) return p.center().x();
-    return p.left() + p.width() * k / (n - 1);
+double Graf::xČasu(const QRectF& p, qint64 kdy) const {
+    if (do_ <= od_) return p.center().x();
+    return p.left() + p.width() * static_cast<double>(kdy - od_) / static_cast<double>(do_ - od_);
+}
+
+double Graf::xMísta(const QRectF& p, int k) const {
+    return xČasu(p, místa[size_t(k)].kdy);
 }
 
 double Graf::yPodílu(const QRectF& p, double podíl) const {
-    return p.bottom() - p.height() * std::clamp(podíl, 0.0, nejvýš) / nejvýš;
+    // The scale is 0–100 % whatever the data.
+    return p.bottom() - p.height() * std::clamp(podíl, 0.0, 100.0) / 100.0;
 }
 
 int Graf::kNaX(double x) const {
-    const int n = static_cast<int>(výběr.size());
-    if (n == 0) return -1;
-    if (n == 1) return 0;
+    if (místa.empty()) return -1;
     const QRectF p = plocha();
-    return std::clamp(static_cast<int>(std::lround((x - p.left()) / p.width() * (n - 1))), 0,
-                      n - 1);
+    // The place nearest in time.
+    const double podíl = do_ > od_ ? (x - p.left()) / p.width() : 0.5;
+    const qint64 kdy = od_ + static_cast<qint64>(podíl * static_cast<double>(do_ - od_));
+    const auto it = std::lower_bound(místa.begin(), místa.end(), kdy,
+                                     [](const Místo& m, qint64 t) { return m.kdy < t; });
+    if (it == místa.end()) return static_cast<int>(místa.size()) - 1;
+    if (it == místa.begin()) return 0;
+    const auto před = std::prev(it);
+    return static_cast<int>((kdy - před->kdy <= it->kdy - kdy ? před : it) - místa.begin());
+}
+
+void Graf::resizeEvent(QResizeEvent*) {
+    rozloženo = false;
+}
+
+void Graf::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::PaletteChange ||
+        e->type() == QEvent::StyleChange)
+        rozloženo = false;
+    QWidget::changeEvent(e);
 }
 
 void Graf::paintEvent(QPaintEvent*) {
     QPainter malíř(this);
-    malíř.setRenderHint(QPainter::Antialiasing);
-    const QPalette& pal = palette();
-    const QFontMetrics fm = fontMetrics();
-    const QColor text = pal.color(QPalette::Text);
-    QColor mřížka = pal.color(QPalette::Mid);
     const QRectF p = plocha();
-    const int n = static_cast<int>(výběr.size());
+    kresliLegendu(malíř);
+    kresliOsy(malíř, p);
+    if (místa.empty()) {
+        malíř.setPen(palette().color(QPalette::Text));
+        malíř.drawText(p, Qt::AlignCenter | Qt::TextWordWrap,
+                       QStringLiteral("Ve zvolených hrách nic k zobrazení."));
+        return;
+    }
+    kresliŘady(malíř, p);
+    if (hasFocus()) {
+        malíř.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        malíř.setBrush(Qt::NoBrush);
+        malíř.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
 
-    // Legend.
-    {
-        double x = fm.height() * 0.5, y = 4;
-        for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
-            const QString& jméno = řady[size_t(r)].jméno;
-            const int w = fm.height() * 2 + fm.horizontalAdvance(jméno) + fm.height();
-            if (x > fm.height() * 0.5 && x + w > width() - fm.height() * 0.5) {
-                x = fm.height() * 0.5;
-                y += fm.height() + 4;
-            }
-            const bool celkem = r + 1 == static_cast<int>(řady.size());
-            malíř.setPen(QPen(barva(r), celkem ? 3 : 2));
-            malíř.drawLine(QPointF(x, y + fm.height() / 2.0),
-                           QPointF(x + fm.height() * 1.5, y + fm.height() / 2.0));
-            malíř.setPen(text);
-            malíř.drawText(
-                QRectF(x + fm.height() * 2, y, fm.horizontalAdvance(jméno) + 2, fm.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, jméno);
-            x += w;
+void Graf::kresliLegendu(QPainter& malíř) const {
+    const QFontMetrics fm = fontMetrics();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor slabý = palette().color(QPalette::Disabled, QPalette::Text);
+    malíř.setRenderHint(QPainter::Antialiasing);
+    for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
+        const QRect m = legenda[size_t(r)];
+        const bool skrytáŘada = skrytá(r);
+        const bool celkem = r + 1 == static_cast<int>(řady.size());
+        const double y = m.top() + fm.height() / 2.0;
+        QColor c = barva(r);
+        if (skrytáŘada) c.setAlphaF(0.35);
+        malíř.setPen(QPen(c, celkem ? 3 : 2, tah(r)));
+        malíř.drawLine(QPointF(m.left(), y), QPointF(m.left() + fm.height() * 1.5, y));
+        if (!celkem) {
+            malíř.setPen(Qt::NoPen);
+            malíř.setBrush(c);
+            značka(malíř, QPointF(m.left() + fm.height() * 0.75, y), 3,
+                   (řady[size_t(r)].osoba / 7) % 3);
+        }
+        QFont písmo = font();
+        písmo.setStrikeOut(skrytáŘada);
+        malíř.setFont(písmo);
+        malíř.setPen(skrytáŘada ? slabý : text);
+        malíř.drawText(
+            QRect(m.left() + fm.height() * 2, m.top(), m.width() - fm.height() * 2, fm.height()),
+            Qt::AlignLeft | Qt::AlignVCenter, řady[size_t(r)].jméno);
+        malíř.setFont(font());
+        if (hasFocus() && r == řada) {
+            malíř.setBrush(Qt::NoBrush);
+            malíř.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+            malíř.drawRect(QRectF(m).adjusted(-2.5, -1.5, 2.5, 1.5));
         }
     }
+}
 
-    // Axes: the rate in round steps, the games in round steps.
-    malíř.setPen(QPen(mřížka, 1));
-    for (double v = 0; v <= nejvýš + 0.01; v += 20) {
+void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
+    const QFontMetrics fm = fontMetrics();
+    const QColor text = palette().color(QPalette::Text);
+    const QColor mřížka = palette().color(QPalette::Mid);
+    malíř.setRenderHint(QPainter::Antialiasing, false);
+    // The rates: 0 to 100 % in steps of 20, always six lines.
+    for (int v = 0; v <= 100; v += 20) {
         const double y = yPodílu(p, v);
         malíř.setPen(QPen(mřížka, 1, v == 0 ? Qt::SolidLine : Qt::DotLine));
         malíř.drawLine(QPointF(p.left(), y), QPointF(p.right(), y));
         malíř.setPen(text);
         malíř.drawText(QRectF(0, y - fm.height() / 2.0, p.left() - fm.height() * 0.4, fm.height()),
                        Qt::AlignRight | Qt::AlignVCenter,
-                       QString::number(static_cast<int>(v)) + QStringLiteral(" %"));
+                       QString::number(v) + QStringLiteral(" %"));
     }
-    if (n == 0) {
+    if (místa.empty()) return;
+    // The dates.
+    const int místNaPopis = fm.horizontalAdvance(QStringLiteral("00. 00. 00")) + fm.height();
+    for (const auto& [kdy, popis] :
+         značkyČasu(od_, do_, static_cast<int>(p.width() / místNaPopis))) {
+        const double x = xČasu(p, kdy);
+        malíř.setPen(QPen(mřížka, 1));
+        malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
         malíř.setPen(text);
-        malíř.drawText(p, Qt::AlignCenter | Qt::TextWordWrap,
-                       QStringLiteral("V tomto období nejsou žádné hry."));
-        return;
+        // Under its tick, but inside the widget.
+        const double šířkaPopisu = fm.horizontalAdvance(popis) + 2;
+        const double vlevo = std::clamp(x - šířkaPopisu / 2, 0.0, width() - šířkaPopisu);
+        malíř.drawText(QRectF(vlevo, p.bottom() + 4, šířkaPopisu, fm.height()),
+                       Qt::AlignHCenter | Qt::AlignTop, popis);
     }
-    {
-        const double místa =
-            std::max(1.0, p.width() / (fm.horizontalAdvance(QStringLiteral("00000")) * 1.5));
-        const double krok = std::max(1.0, kulatýKrok(n / místa));
-        for (double číslo = krok; číslo <= n; číslo += krok) {
-            const double x = xBodu(p, static_cast<int>(číslo) - 1);
-            malíř.setPen(QPen(mřížka, 1));
-            malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
-            malíř.setPen(text);
-            const QString popis = QString::number(static_cast<qint64>(číslo));
-            malíř.drawText(QRectF(x - 40, p.bottom() + 4, 80, fm.height()),
-                           Qt::AlignHCenter | Qt::AlignTop, popis);
-        }
-        const ZáznamHry& první = data_->hry[size_t(výběr.front())];
-        const ZáznamHry& poslední = data_->hry[size_t(výběr.back())];
-        const QString osa = n == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
-                                   : QStringLiteral("%1 her v pořadí, od %2 do %3")
-                                         .arg(n)
-                                         .arg(textData(první), textData(poslední));
-        malíř.drawText(QRectF(p.left(), p.bottom() + 4 + fm.height(), p.width(), fm.height() + 2),
-                       Qt::AlignHCenter | Qt::AlignTop,
-                       fm.elidedText(osa, Qt::ElideMiddle, static_cast<int>(p.width())));
-    }
+    const ZáznamHry& první = data_->hry[size_t(místa.front().hra)];
+    const ZáznamHry& poslední = data_->hry[size_t(místa.back().hra)];
+    int her = 0;
+    for (const Bod& b : řady.back().body) her += b.her;
+    QString osa =
+        her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
+                 : QStringLiteral("%1 od %2 do %3")
+                       .arg(početně(her, "hra", "hry", "her"), textData(první), textData(poslední));
+    if (agregace_ == Agregace::Hra)
+        osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(rozpětí_);
+    malíř.drawText(QRectF(p.left(), p.bottom() + 4 + fm.height(), p.width(), fm.height() + 2),
+                   Qt::AlignHCenter | Qt::AlignTop,
+                   fm.elidedText(osa, Qt::ElideMiddle, static_cast<int>(p.width())));
+}
 
-    // The chosen game.
+void Graf::kresliŘady(QPainter& malíř, const QRectF& p) const {
+    const QPalette& pal = palette();
     if (zvolenéK >= 0) {
-        QColor zvýraznění = pal.color(QPalette::Highlight);
-        malíř.setPen(QPen(zvýraznění, 2));
-        malíř.drawLine(QPointF(xBodu(p, zvolenéK), p.top()),
-                       QPointF(xBodu(p, zvolenéK), p.bottom()));
+        malíř.setPen(QPen(pal.color(QPalette::Highlight), 2));
+        malíř.drawLine(QPointF(xMísta(p, zvolenéK), p.top()),
+                       QPointF(xMísta(p, zvolenéK), p.bottom()));
     }
     if (nadK >= 0 && nadK != zvolenéK) {
-        malíř.setPen(QPen(mřížka, 1, Qt::DashLine));
-        malíř.drawLine(QPointF(xBodu(p, nadK), p.top()), QPointF(xBodu(p, nadK), p.bottom()));
+        malíř.setPen(QPen(pal.color(QPalette::Mid), 1, Qt::DashLine));
+        malíř.drawLine(QPointF(xMísta(p, nadK), p.top()), QPointF(xMísta(p, nadK), p.bottom()));
     }
-
-    // Dots where there is room for them, and the averages; with more games
-    // than pixels, one vertex per pixel column.
-    const bool tečky = n <= p.width() / 3;
-    malíř.setClipRect(p.adjusted(-4, -4, 4, 4));
+    // The dots where there is room for them, the reduced lines over them.
+    const bool tečky = static_cast<double>(místa.size()) <= p.width() / 4;
+    malíř.setClipRect(p.adjusted(-5, -5, 5, 5));
+    malíř.setRenderHint(QPainter::Antialiasing, tečky);
     for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
-        const std::vector<Bod>& body = řady[size_t(r)].body;
+        if (skrytá(r)) continue;
+        const Řada& ř = řady[size_t(r)];
         const QColor c = barva(r);
+        const bool celkem = r + 1 == static_cast<int>(řady.size());
         if (tečky) {
             malíř.setPen(Qt::NoPen);
             QColor světlejší = c;
             světlejší.setAlphaF(0.55);
             malíř.setBrush(světlejší);
-            for (const Bod& b : body)
-                malíř.drawEllipse(QPointF(xBodu(p, b.k), yPodílu(p, b.podíl)), 2.5, 2.5);
+            for (const Bod& b : ř.body)
+                značka(malíř, QPointF(xMísta(p, b.k), yPodílu(p, b.podíl)), 2.5,
+                       celkem ? 0 : (ř.osoba / 7) % 3);
         }
-        QPainterPath čára;
-        int sloupec = std::numeric_limits<int>::min();
-        for (size_t i = 0; i < body.size(); ++i) {
-            const QPointF bod(xBodu(p, body[i].k), yPodílu(p, body[i].průměr));
-            const int tento = static_cast<int>(bod.x());
-            const bool posledníVeSloupci =
-                i + 1 == body.size() || static_cast<int>(xBodu(p, body[i + 1].k)) != tento;
-            if (i == 0) {
-                čára.moveTo(bod);
-            } else if (posledníVeSloupci || tento != sloupec) {
-                čára.lineTo(bod);
-            }
-            sloupec = tento;
-        }
-        const bool celkem = r + 1 == static_cast<int>(řady.size());
         malíř.setBrush(Qt::NoBrush);
-        malíř.setPen(QPen(c, celkem ? 3 : 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        malíř.drawPath(čára);
+        malíř.setPen(QPen(c, celkem ? 3 : 2, tah(r), Qt::FlatCap, Qt::BevelJoin));
+        // Segment by segment: a column's line goes up and down over itself,
+        // which one long outline would make costly to fill.
+        std::vector<QLineF> úsečky;
+        úsečky.reserve(size_t(ř.čára.size()));
+        for (qsizetype i = 1; i < ř.čára.size(); ++i) úsečky.emplace_back(ř.čára[i - 1], ř.čára[i]);
+        malíř.drawLines(úsečky.data(), static_cast<int>(úsečky.size()));
     }
-    // The points of the chosen game, the keyboard's line ringed.
+    malíř.setRenderHint(QPainter::Antialiasing);
     if (zvolenéK >= 0) {
         for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
             const Bod* b = bodŘady(r, zvolenéK);
-            if (!b) continue;
-            const QPointF bod(xBodu(p, b->k), yPodílu(p, b->podíl));
+            if (!b || skrytá(r)) continue;
+            const QPointF bod(xMísta(p, b->k), yPodílu(p, b->podíl));
             malíř.setPen(QPen(pal.color(QPalette::Base), 1.5));
             malíř.setBrush(barva(r));
-            malíř.drawEllipse(bod, 4.5, 4.5);
+            značka(malíř, bod, 4.5,
+                   r + 1 == static_cast<int>(řady.size()) ? 0 : (řady[size_t(r)].osoba / 7) % 3);
             if (r == řada && hasFocus()) {
                 malíř.setBrush(Qt::NoBrush);
                 malíř.setPen(QPen(pal.color(QPalette::Highlight), 2));
@@ -432,15 +711,14 @@ void Graf::paintEvent(QPaintEvent*) {
         }
     }
     malíř.setClipping(false);
-    if (hasFocus()) {
-        malíř.setPen(QPen(pal.color(QPalette::Highlight), 1, Qt::DotLine));
-        malíř.setBrush(Qt::NoBrush);
-        malíř.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
 }
 
 void Graf::keyPressEvent(QKeyEvent* e) {
-    const int n = static_cast<int>(výběr.size());
+    const int n = static_cast<int>(místa.size());
+    if (e->key() == Qt::Key_Space) {
+        přepniŘadu(řada);
+        return;
+    }
     if (n == 0) return QWidget::keyPressEvent(e);
     const int stránka = std::max(1, n / 10);
     int k = zvolenéK < 0 ? n - 1 : zvolenéK;
@@ -467,7 +745,7 @@ void Graf::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Down: {
         const int počet = static_cast<int>(řady.size());
         const int krok = e->key() == Qt::Key_Up ? počet - 1 : 1;
-        // The next line that has a point in the chosen game.
+        // The next line that has a point in the chosen place.
         for (int i = 1; i <= počet; ++i) {
             const int další = (řada + krok * i) % počet;
             if (zvolenéK < 0 || bodŘady(další, zvolenéK)) {
@@ -496,25 +774,13 @@ void Graf::mouseMoveEvent(QMouseEvent* e) {
         QToolTip::hideText();
         return;
     }
-    // The line nearest to the pointer in this game.
-    int nejbližší = -1;
-    double vzdálenost = 1e300;
-    for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
-        if (const Bod* b = bodŘady(r, k)) {
-            const double d = std::abs(yPodílu(p, b->podíl) - e->position().y());
-            if (d < vzdálenost) {
-                vzdálenost = d;
-                nejbližší = r;
-            }
-        }
-    }
     QString text;
-    const int hra = výběr[size_t(k)];
     for (int r = 0; r < static_cast<int>(řady.size()); ++r) {
-        const QString popis = popisBodu(hra, r);
+        if (skrytá(r)) continue;
+        const QString popis = popisBodu(r, k);
         if (popis.isEmpty()) continue;
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += r == nejbližší ? QStringLiteral("▶ ") + popis : popis;
+        text += popis;
     }
     QToolTip::showText(e->globalPosition().toPoint(), text, this);
 }
@@ -522,6 +788,15 @@ void Graf::mouseMoveEvent(QMouseEvent* e) {
 void Graf::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     setFocus(Qt::MouseFocusReason);
+    rozlož();
+    for (int r = 0; r < static_cast<int>(legenda.size()); ++r) {
+        if (legenda[size_t(r)].contains(e->position().toPoint())) {
+            řada = r;
+            přepniŘadu(r);
+            return;
+        }
+    }
+    if (!plocha().adjusted(-8, -8, 8, 8).contains(e->position())) return;
     const int k = kNaX(e->position().x());
     if (k >= 0) zvolK(k, true);
 }

@@ -1,41 +1,63 @@
-// The chart of success rates: one line per player number and one for the
-// total, each the moving average of the games in the period, over dots of the
-// games themselves; drawn with QPainter in the desktop's colours.
+// The chart of success rates in time: one line per person and one for the
+// total, the rates 0–100 % up the side, the dates along the bottom with
+// calendar ticks; each game or a daily, weekly or monthly average; over each
+// game's dot the moving average over a span that fits the range. Any line can
+// be hidden by a click on its legend entry or by the space bar. Drawn with
+// QPainter in a palette that people with a colour-vision deficiency tell
+// apart, in the desktop's dark or light colours; what is drawn is first
+// reduced to what each pixel column can show, so its cost follows the pixels,
+// not the games.
 #pragma once
 
+#include <QPolygonF>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ctenar.h"
+#include "hry.h"
+#include "jmena.h"
 
 namespace dvojkar {
 
 class Graf : public QWidget {
 public:
-    // Games in one average: the line follows a player's last few games.
-    static constexpr int PRŮMĚR = 5;
+    // The spans each line is first reduced to, whatever the games: more
+    // than a screen has pixel columns.
+    static constexpr int JEMNOST = 8192;
 
     explicit Graf(QWidget* rodič = nullptr);
 
-    // The games of the period (indices into the history, in the file's order).
-    void nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr);
-    // The game chosen elsewhere; a game outside the period leaves no point chosen.
+    // The games chosen (indices into the history), who sat where, and how
+    // the points are made.
+    void nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
+                std::shared_ptr<const Lidé> lidé, Agregace agregace = Agregace::Hra);
+    // The game chosen elsewhere; a game outside the chart leaves no point chosen.
     void zvolHru(int hra);
     int zvolenáHra() const;
-    // The line the keyboard is on: a player from 0, or počet() - 1 for the total.
+    // The line the keyboard is on, from 0; the total's line is the last.
     int zvolenáŘada() const { return řada; }
     int početŘad() const { return static_cast<int>(řady.size()); }
+    QString jménoŘady(int řada) const;
+    // Lines hidden and shown again; a hidden line keeps its legend entry.
+    bool skrytá(int řada) const;
+    void přepniŘadu(int řada);
+    // The place of a line's legend entry, in the widget's coordinates.
+    QRect místoLegendy(int řada) const;
 
-    // What a point says: "18. 12. 2026 13:05, 2. hráč, úspěšnost 36,8 %".
-    QString popisBodu(int hra, int řada) const;
-    // The point of each line in the chosen game, as a screen reader gets the
-    // chart's children: empty where the line has no point in that game.
+    // What the chosen point of a line says, as a screen reader gets the
+    // chart's children: empty where the line has no point there.
     QString popisZvolenéhoBodu(int řada) const;
     // Where that point is drawn, in the widget's coordinates; empty if nowhere.
     QRect místoZvolenéhoBodu(int řada) const;
+    // The points drawn for each line after the reduction, for the cost's sake.
+    int vrcholůČar() const;
+
+    // The span of the moving average, in milliseconds.
+    qint64 rozpětí() const { return rozpětí_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -45,6 +67,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -54,33 +78,61 @@ protected:
 
 private:
     struct Bod {
-        int k;         // the position of the game in the period
+        int k;         // the place along the chart
         double podíl;  // its rate
         double průměr; // the moving average up to it
+        int her;       // games in it
+    };
+    // The average over one of JEMNOST equal spans of the chart's time: its
+    // first, lowest, highest and last value, and the time of the first.
+    struct Úsek {
+        qint64 kdy;
+        double první, nejmíň, nejvíc, poslední;
     };
     struct Řada {
+        int osoba; // -1 for the total
         QString jméno;
         std::vector<Bod> body;
+        std::vector<Úsek> úseky; // of the average, built with the line
+        QPolygonF čára;          // the reduced average, for the current size
+    };
+    struct Místo {
+        qint64 kdy;
+        int hra;
     };
 
     QRectF plocha() const;
-    double xBodu(const QRectF& plocha, int k) const;
+    double xMísta(const QRectF& plocha, int k) const;
+    double xČasu(const QRectF& plocha, qint64 kdy) const;
     double yPodílu(const QRectF& plocha, double p) const;
     int kNaX(double x) const;
     QColor barva(int řada) const;
+    Qt::PenStyle tah(int řada) const;
     void zvolK(int k, bool ohlásit);
     void ohlašPřístupnosti();
     const Bod* bodŘady(int řada, int k) const;
-    int výškaLegendy(int šířka) const;
+    void rozlož() const; // the legend's places and the reduced lines, for the current size
+    QString popisBodu(int řada, int k) const;
+
+    void kresliOsy(QPainter& malíř, const QRectF& p) const;
+    void kresliŘady(QPainter& malíř, const QRectF& p) const;
+    void kresliLegendu(QPainter& malíř) const;
 
     std::shared_ptr<const Historie> data_;
-    std::vector<int> výběr;
+    std::shared_ptr<const Lidé> lidé_;
+    Agregace agregace_ = Agregace::Hra;
     std::vector<Řada> řady;
-    std::vector<int> kHry; // game → position in the period, -1 outside it
-    double nejvýš = 100;   // the top of the scale
+    std::vector<Místo> místa; // in time order
+    std::vector<int> kHry;    // game → place, -1 outside the chart
+    std::set<int> skryté;     // people hidden, -1 for the total
+    qint64 od_ = 0, do_ = 0;  // the range of time shown
+    qint64 rozpětí_ = 0;
     int zvolenéK = -1;
     int nadK = -1; // under the mouse
     int řada = 0;
+    mutable bool rozloženo = false;
+    mutable std::vector<QRect> legenda;
+    mutable int výškaLegendy_ = 0;
 };
 
 } // namespace dvojkar

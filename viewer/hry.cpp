@@ -2,8 +2,11 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
+#include "jmena.h"
 #include "radky.h"
 
 namespace dvojkar {
@@ -76,6 +79,290 @@ std::vector<int> hryObdobí(const std::vector<ZáznamHry>& hry, Období období,
     return výběr;
 }
 
+std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filtr,
+                           const QDateTime& teď) {
+    std::vector<int> výběr;
+    QDateTime od, po;
+    switch (filtr.období) {
+    case Období::Vše:
+        break;
+    case Období::Dní30:
+        od = teď.addDays(-30);
+        break;
+    case Období::Dní7:
+        od = teď.addDays(-7);
+        break;
+    case Období::Rok:
+        od = teď.addYears(-1);
+        break;
+    case Období::Vlastní:
+        if (filtr.od.isValid()) od = filtr.od.startOfDay();
+        if (filtr.po.isValid()) po = filtr.po.addDays(1).startOfDay();
+        break;
+    }
+    const bool celé = !od.isValid() && !po.isValid();
+    for (size_t i = 0; i < hry.size(); ++i) {
+        const ZáznamHry& h = hry[i];
+        if (filtr.hráčů != 0 && h.početHráčů != filtr.hráčů) continue;
+        if (!celé) {
+            if (!h.čitelnéDatum()) continue;
+            if (od.isValid() && h.kdy < od) continue;
+            if (po.isValid() && !(h.kdy < po)) continue;
+        }
+        výběr.push_back(static_cast<int>(i));
+    }
+    return výběr;
+}
+
+int64_t sečti(int64_t a, int64_t b) {
+    int64_t c = 0;
+    if (!__builtin_add_overflow(a, b, &c)) return c;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
+                                    const std::vector<int>& výběr, const Lidé& lidé,
+                                    const QDateTime& teď) {
+    const size_t n = size_t(lidé.počet());
+    std::vector<SouhrnOsoby> s(n);
+    struct Průběh {
+        double součet = 0;
+        int64_t sPokusy = 0;
+        double nedávno = 0, předtím = 0;
+        int64_t nedávnoHer = 0, předtímHer = 0;
+        int64_t série = 0;
+        std::array<int64_t, 11> velikostí{};
+    };
+    std::vector<Průběh> p(n);
+    const QDateTime hranice = teď.addDays(-30), začátek = teď.addDays(-60);
+    for (size_t i = 0; i < n; ++i) s[i].osoba = static_cast<int>(i);
+    for (int index : výběr) {
+        const ZáznamHry& h = hry[size_t(index)];
+        const Vítězové v = vítězové(h);
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
+        for (int m = 0; m < h.početHráčů; ++m) {
+            const auto o = size_t(kdo[size_t(m)]);
+            SouhrnOsoby& r = s[o];
+            Průběh& q = p[o];
+            ++r.her;
+            ++q.velikostí[size_t(h.početHráčů)];
+            if (h.početHráčů > 1) {
+                ++r.herSeSoupeři;
+                if (v.je(m) && v.počet == 1) {
+                    ++r.výher;
+                    r.nejdelšíSérie = std::max(r.nejdelšíSérie, ++q.série);
+                } else {
+                    if (v.je(m)) ++r.remíz;
+                    q.série = 0;
+                }
+            }
+            const VýsledekHráče& výsledek = h.hráči[size_t(m)];
+            r.body = sečti(r.body, výsledek.body);
+            r.pokusy = sečti(r.pokusy, výsledek.pokusy);
+            const double podíl_ = podíl(výsledek);
+            if (podíl_ < 0) continue;
+            q.součet += podíl_;
+            ++q.sPokusy;
+            if (h.čitelnéDatum() && h.kdy <= teď) {
+                if (h.kdy > hranice) {
+                    q.nedávno += podíl_;
+                    ++q.nedávnoHer;
+                } else if (h.kdy > začátek) {
+                    q.předtím += podíl_;
+                    ++q.předtímHer;
+                }
+            }
+        }
+    }
+    std::vector<SouhrnOsoby> výsledek;
+    for (size_t o = 0; o < n; ++o) {
+        SouhrnOsoby& r = s[o];
+        const Průběh& q = p[o];
+        if (r.her == 0) continue;
+        if (q.sPokusy > 0) r.průměr = q.součet / static_cast<double>(q.sPokusy);
+        if (r.herSeSoupeři > 0)
+            r.podílVýher =
+                static_cast<double>(r.výher) * 100.0 / static_cast<double>(r.herSeSoupeři);
+        if (q.nedávnoHer > 0 && q.předtímHer > 0) {
+            r.máZměnu = true;
+            r.změna = q.nedávno / static_cast<double>(q.nedávnoHer) -
+                      q.předtím / static_cast<double>(q.předtímHer);
+        }
+        for (int velikost = 1; velikost <= 10; ++velikost)
+            if (q.velikostí[size_t(velikost)] > 0 &&
+                q.velikostí[size_t(velikost)] >= q.velikostí[size_t(r.nejlepšíVelikost)])
+                r.nejlepšíVelikost = velikost;
+        výsledek.push_back(r);
+    }
+    // The best game, within the size chosen above.
+    for (SouhrnOsoby& r : výsledek) {
+        double nejlepší = -1;
+        for (int index : výběr) {
+            const ZáznamHry& h = hry[size_t(index)];
+            if (h.početHráčů != r.nejlepšíVelikost) continue;
+            const std::array<int, 10> kdo = lidé.osobyHry(h);
+            for (int m = 0; m < h.početHráčů; ++m) {
+                if (kdo[size_t(m)] != r.osoba) continue;
+                const double podíl_ = podíl(h.hráči[size_t(m)]);
+                if (podíl_ >= 0 && podíl_ >= nejlepší) {
+                    nejlepší = podíl_;
+                    r.nejlepší = index;
+                }
+            }
+        }
+    }
+    return výsledek;
+}
+
+std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                            const Lidé& lidé) {
+    std::array<Rekord, 11> r{};
+    std::array<double, 11> nejvyšší{};
+    nejvyšší.fill(-1);
+    for (int index : výběr) {
+        const ZáznamHry& h = hry[size_t(index)];
+        Rekord& k = r[size_t(h.početHráčů)];
+        k.hráčů = h.početHráčů;
+        if (k.nejméněPokusů < 0 || h.celkem.pokusy <= hry[size_t(k.nejméněPokusů)].celkem.pokusy)
+            k.nejméněPokusů = index;
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
+        for (int m = 0; m < h.početHráčů; ++m) {
+            const VýsledekHráče& v = h.hráči[size_t(m)];
+            if (v.pokusy < 36) continue;
+            const double podíl_ = podíl(v);
+            if (podíl_ >= nejvyšší[size_t(h.početHráčů)]) {
+                nejvyšší[size_t(h.početHráčů)] = podíl_;
+                k.nejvyššíPodíl = index;
+                k.osobaPodílu = kdo[size_t(m)];
+            }
+        }
+    }
+    std::vector<Rekord> výsledek;
+    for (const Rekord& k : r)
+        if (k.hráčů > 0) výsledek.push_back(k);
+    return výsledek;
+}
+
+Vzájemně vzájemně(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                  const Lidé& lidé, int a, int b) {
+    Vzájemně v;
+    if (a == b) return v;
+    for (int index : výběr) {
+        const ZáznamHry& h = hry[size_t(index)];
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
+        int ma = -1, mb = -1;
+        for (int m = 0; m < h.početHráčů; ++m) {
+            if (kdo[size_t(m)] == a) ma = m;
+            if (kdo[size_t(m)] == b) mb = m;
+        }
+        if (ma < 0 || mb < 0) continue;
+        ++v.her;
+        const Vítězové w = vítězové(h);
+        if (w.počet != 1) continue;
+        if (w.je(ma)) ++v.výherA;
+        if (w.je(mb)) ++v.výherB;
+    }
+    return v;
+}
+
+qint64 začátekÚseku(qint64 kdy, Agregace agregace) {
+    if (agregace == Agregace::Hra) return kdy;
+    QDate den = QDateTime::fromMSecsSinceEpoch(kdy).date();
+    if (agregace == Agregace::Týden) den = den.addDays(1 - den.dayOfWeek());
+    if (agregace == Agregace::Měsíc) den = QDate(den.year(), den.month(), 1);
+    return den.startOfDay().toMSecsSinceEpoch();
+}
+
+std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                                 const Lidé& lidé, Agregace agregace) {
+    // The games in time order; equal times in the order of the file.
+    std::vector<std::pair<qint64, int>> časy;
+    časy.reserve(výběr.size());
+    // The local time of a day's start is looked up once per day; a day that is
+    // not 24 hours long (a change of clocks) has each game looked up itself.
+    QDate den;
+    qint64 začátekDne = 0;
+    bool celýDen = false;
+    for (int i : výběr) {
+        const ZáznamHry& h = hry[size_t(i)];
+        if (!h.čitelnéDatum()) continue;
+        const QDate d = h.kdy.date();
+        if (d != den) {
+            den = d;
+            začátekDne = d.startOfDay().toMSecsSinceEpoch();
+            celýDen = d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000 &&
+                      d.startOfDay().time() == QTime(0, 0);
+        }
+        časy.emplace_back(celýDen ? začátekDne + h.kdy.time().msecsSinceStartOfDay()
+                                  : h.kdy.toMSecsSinceEpoch(),
+                          i);
+    }
+    std::stable_sort(časy.begin(), časy.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ŘadaGrafu> řady(size_t(lidé.počet()) + 1);
+    for (size_t o = 0; o + 1 < řady.size(); ++o) řady[o].osoba = static_cast<int>(o);
+    std::vector<double> součty(řady.size(), 0.0);
+    // An average's start is looked up once per day, week or month.
+    QDate úsekOd;
+    qint64 úsek = 0;
+    for (const auto& [kdy, i] : časy) {
+        const ZáznamHry& h = hry[size_t(i)];
+        qint64 bod = kdy;
+        if (agregace != Agregace::Hra) {
+            QDate d = h.kdy.date();
+            if (agregace == Agregace::Týden) d = d.addDays(1 - d.dayOfWeek());
+            if (agregace == Agregace::Měsíc) d = QDate(d.year(), d.month(), 1);
+            if (d != úsekOd) {
+                úsekOd = d;
+                úsek = d.startOfDay().toMSecsSinceEpoch();
+            }
+            bod = úsek;
+        }
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
+        for (int m = 0; m <= h.početHráčů; ++m) {
+            const bool celkem = m == h.početHráčů;
+            const size_t r = celkem ? řady.size() - 1 : size_t(kdo[size_t(m)]);
+            const double p = podíl(celkem ? h.celkem : h.hráči[size_t(m)]);
+            if (p < 0) continue;
+            std::vector<BodŘady>& body = řady[r].body;
+            if (agregace != Agregace::Hra && !body.empty() && body.back().kdy == bod) {
+                BodŘady& b = body.back();
+                součty[r] += p;
+                ++b.her;
+                b.podíl = součty[r] / b.her;
+                b.hra = i;
+            } else {
+                součty[r] = p;
+                body.push_back({bod, p, i, 1});
+            }
+        }
+    }
+    std::vector<ŘadaGrafu> výsledek;
+    for (ŘadaGrafu& ř : řady)
+        if (!ř.body.empty() || ř.osoba < 0) výsledek.push_back(std::move(ř));
+    return výsledek;
+}
+
+std::vector<double> klouzavýPrůměr(const std::vector<BodŘady>& body, qint64 rozpětí) {
+    std::vector<double> průměr(body.size());
+    double součet = 0;
+    size_t od = 0;
+    for (size_t i = 0; i < body.size(); ++i) {
+        součet += body[i].podíl;
+        while (body[od].kdy <= body[i].kdy - rozpětí) součet -= body[od++].podíl;
+        průměr[i] = součet / static_cast<double>(i - od + 1);
+    }
+    return průměr;
+}
+
+qint64 rozpětíPrůměru(qint64 rozsah) {
+    constexpr qint64 DEN = 86'400'000;
+    const qint64 dvacetina = rozsah / 20;
+    for (qint64 dní : {1, 7, 30, 91})
+        if (dvacetina <= dní * DEN) return dní * DEN;
+    return 365 * DEN;
+}
+
 std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr) {
     std::vector<SouhrnHráče> s(10);
     std::vector<double> součetPodílů(10, 0.0);
@@ -90,8 +377,8 @@ std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std:
             SouhrnHráče& r = s[k];
             ++r.her;
             if (v.je(i)) ++(v.počet == 1 ? r.výher : r.remíz);
-            r.body += h.hráči[k].body;
-            r.pokusy += h.hráči[k].pokusy;
+            r.body = sečti(r.body, h.hráči[k].body);
+            r.pokusy = sečti(r.pokusy, h.hráči[k].pokusy);
             const double p = podíl(h.hráči[k]);
             if (p < 0) continue;
             součetPodílů[k] += p;

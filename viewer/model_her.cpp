@@ -10,8 +10,41 @@
 
 namespace dvojkar {
 
+namespace {
+
+QString textVítězůJmény(const ZáznamHry& h, const Lidé& lidé) {
+    const Vítězové v = vítězové(h);
+    if (v.počet == 0) return QStringLiteral("–");
+    const std::array<int, 10> kdo = lidé.osobyHry(h);
+    QString text;
+    for (int i = 0; i < h.početHráčů; ++i) {
+        if (!v.je(i)) continue;
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += lidé.jeMísto(kdo[size_t(i)]) ? QString::number(i + 1) : lidé.jméno(kdo[size_t(i)]);
+    }
+    if (v.počet > 1) text += QStringLiteral(" (remíza)");
+    return text;
+}
+
+QString textJmen(const ZáznamHry& h, const Lidé& lidé) {
+    const std::array<int, 10> kdo = lidé.osobyHry(h);
+    QStringList jména;
+    for (int i = 0; i < h.početHráčů; ++i) jména << lidé.jméno(kdo[size_t(i)]);
+    return jména.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 ModelHer::ModelHer(QObject* rodič)
-    : QAbstractTableModel(rodič), data_(std::make_shared<Historie>()) {}
+    : QAbstractTableModel(rodič), data_(std::make_shared<Historie>()),
+      lidé_(std::make_shared<Lidé>()) {}
+
+void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
+    lidé_ = std::move(lidé);
+    if (sloupec == JMÉNA) sort(sloupec, směr);
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
 
 void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
     beginResetModel();
@@ -92,11 +125,18 @@ QVariant ModelHer::data(const QModelIndex& index, int role) const {
     const bool celkem = hráčův && p == nejvícHráčů;
     const Vítězové v = vítězové(h);
     switch (role) {
-    case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
+        // A screen reader reads a row cell by cell: each with its column's name.
+        const QVariant text = data(index, Qt::DisplayRole);
+        if (!text.isValid()) return {};
+        return headerData(s, Qt::Horizontal, Qt::DisplayRole).toString() + QStringLiteral(": ") +
+               text.toString();
+    }
+    case Qt::DisplayRole: {
         if (s == DATUM) return textData(h);
         if (s == HRÁČŮ) return static_cast<int>(h.početHráčů);
-        if (s == VÍTĚZ) return textVítězů(h);
+        if (s == VÍTĚZ) return textVítězůJmény(h, *lidé_);
+        if (s == JMÉNA) return textJmen(h, *lidé_);
         if (!hráčův || (!celkem && p >= h.početHráčů)) return {};
         const VýsledekHráče& r = celkem ? h.celkem : h.hráči[size_t(p)];
         if (co == 0) return QString::number(r.body);
@@ -119,7 +159,8 @@ QVariant ModelHer::data(const QModelIndex& index, int role) const {
         }
         return {};
     case Qt::TextAlignmentRole:
-        if (s == DATUM || s == VÍTĚZ) return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        if (s == DATUM || s == VÍTĚZ || s == JMÉNA)
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
@@ -132,6 +173,7 @@ QVariant ModelHer::headerData(int sekce, Qt::Orientation směr, int role) const 
     if (sekce == DATUM) return QStringLiteral("Datum");
     if (sekce == HRÁČŮ) return QStringLiteral("Hráčů");
     if (sekce == VÍTĚZ) return QStringLiteral("Vítěz");
+    if (sekce == JMÉNA) return QStringLiteral("Hráči");
     int p = 0, co = 0;
     if (!sloupecHráče(sekce, p, co)) return {};
     const QString kdo =
@@ -188,6 +230,14 @@ void ModelHer::seřaď() {
             const bool menší = da != db ? da < db : a < b;
             const bool větší = da != db ? db < da : b < a;
             return sestupně ? větší : menší;
+        });
+    } else if (sloupec == JMÉNA) {
+        std::vector<QString> klíče(hry.size());
+        for (size_t i = 0; i < hry.size(); ++i) klíče[i] = textJmen(hry[i], *lidé_);
+        std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
+            const int c = QString::localeAwareCompare(klíče[size_t(a)], klíče[size_t(b)]);
+            if (c != 0) return sestupně ? c > 0 : c < 0;
+            return sestupně ? a > b : a < b;
         });
     } else {
         std::vector<double> klíče(hry.size());

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "ctenar.h"
+#include "jmena.h"
 
 namespace dvojkar {
 
 class ModelHer : public QAbstractTableModel {
 public:
-    static constexpr int DATUM = 0, HRÁČŮ = 1, VÍTĚZ = 2, PRVNÍ_HRÁČ = 3;
+    static constexpr int DATUM = 0, HRÁČŮ = 1, VÍTĚZ = 2, JMÉNA = 3, PRVNÍ_HRÁČ = 4;
 
     explicit ModelHer(QObject* rodič = nullptr);
 
@@ -23,6 +24,9 @@ public:
     // in their rows without sorting the others again.
     void přidej(std::shared_ptr<const Historie> historie);
     const Historie& historie() const { return *data_; }
+    // Who sat where; the rows stay, their names change.
+    void nastavLidi(std::shared_ptr<const Lidé> lidé);
+    const Lidé& lidé() const { return *lidé_; }
 
     int rowCount(const QModelIndex& rodič = {}) const override;
     int columnCount(const QModelIndex& rodič = {}) const override;
@@ -46,6 +50,7 @@ private:
     void seřaď();
 
     std::shared_ptr<const Historie> data_;
+    std::shared_ptr<const Lidé> lidé_;
     std::vector<qint64> datumŘazení;
     std::vector<int> pořadí;  // row → game
     std::vector<int> naŘádku; // game → row

@@ -1,7 +1,9 @@
 #include "okno_vysledku.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,27 +20,76 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "csv.h"
+#include "dialog_jmen.h"
 #include "graf.h"
 #include "historie.h"
 #include "hry.h"
 #include "model_her.h"
+#include "pocty.h"
 #include "soubor.h"
 
 namespace dvojkar {
 
 namespace {
 
-QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const char* pět) {
-    const char* tvar = n == 1 ? jedna : (n >= 2 && n <= 4) ? dvěAžČtyři : pět;
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(tvar);
+// A choice's accessible name carries its value ("Období souhrnu a grafu:
+// Posledních 30 dní"), so a screen reader tells the value with the name; its
+// label, which a screen reader may read in place of the name, the same.
+void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = nullptr) {
+    const auto pojmenuj = [volba, jméno, popis] {
+        const QString celé =
+            volba->currentIndex() < 0 ? jméno : jméno + QStringLiteral(": ") + volba->currentText();
+        volba->setAccessibleName(celé);
+        if (popis) popis->setAccessibleName(celé);
+    };
+    pojmenuj();
+    QObject::connect(volba, &QComboBox::currentIndexChanged, volba, pojmenuj);
 }
+
+// While it lives, accessibility events of one widget and its children are not
+// passed on; every other event goes on as it would.
+class TichýObjekt {
+public:
+    explicit TichýObjekt(QWidget* w) : předtím(tichý) {
+        tichý = w;
+        if (hloubka++ == 0) předtimFiltr = QAccessible::installUpdateHandler(&filtr);
+    }
+    ~TichýObjekt() {
+        tichý = předtím;
+        if (--hloubka == 0) {
+            QAccessible::installUpdateHandler(předtimFiltr);
+            předtimFiltr = nullptr;
+        }
+    }
+    TichýObjekt(const TichýObjekt&) = delete;
+    TichýObjekt& operator=(const TichýObjekt&) = delete;
+
+private:
+    static void filtr(QAccessibleEvent* e) {
+        auto* w = qobject_cast<QWidget*>(e->object());
+        if (tichý && w && (w == tichý || tichý->isAncestorOf(w))) return;
+        // Anything else the way it went before.
+        const QAccessible::UpdateHandler tento = QAccessible::installUpdateHandler(předtimFiltr);
+        QAccessible::updateAccessibility(e);
+        QAccessible::installUpdateHandler(tento);
+    }
+    static inline QWidget* tichý = nullptr;
+    static inline QAccessible::UpdateHandler předtimFiltr = nullptr;
+    static inline int hloubka = 0;
+    QWidget* předtím;
+};
 
 } // namespace
 
@@ -50,7 +101,7 @@ QString souborKZobrazení(const QString& zadaný) {
 }
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
-    : QMainWindow(rodič), historie(std::make_shared<Historie>()) {
+    : QMainWindow(rodič), historie(std::make_shared<Historie>()), lidé_(std::make_shared<Lidé>()) {
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Dvojkar – výsledky"));
 
@@ -67,9 +118,20 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     nabídka->addSeparator();
     QAction* konec = nabídka->addAction(QStringLiteral("&Konec"), this, &QWidget::close);
     konec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QMenu* hráči = menuBar()->addMenu(QStringLiteral("&Hráči"));
+    hráči->addAction(QStringLiteral("&Jména u stolu…"), this, [this] {
+        DialogJmen dialog(souborJmen_, jména, std::max(1, model->hráčů()), this);
+        if (dialog.exec() == QDialog::Accepted) zkontroluj();
+    });
+    QMenu* pomoc = menuBar()->addMenu(QStringLiteral("&Nápověda"));
+    QAction* nápověda =
+        pomoc->addAction(QStringLiteral("&Nápověda"), this, &OknoVýsledků::ukažNápovědu);
+    nápověda->setShortcut(QKeySequence(Qt::Key_F1));
+    pomoc->addAction(QStringLiteral("&O programu"), this, &OknoVýsledků::ukažOProgramu);
 
     auto* střed = new QWidget(this);
     auto* sloupec = new QVBoxLayout(střed);
+    sloupec->setContentsMargins(4, 4, 4, 0);
     chyba_ = new QLabel(střed);
     chyba_->setWordWrap(true);
     chyba_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -81,7 +143,16 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     auto* dělič = new QSplitter(Qt::Vertical, střed);
     model = new ModelHer(this);
-    tabulka = new QTableView(dělič);
+    místoTabulky = new QStackedWidget(dělič);
+    tabulka = new QTableView(místoTabulky);
+    prázdná_ = new QLabel(místoTabulky);
+    prázdná_->setWordWrap(true);
+    prázdná_->setAlignment(Qt::AlignCenter);
+    prázdná_->setMargin(fontMetrics().height());
+    prázdná_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    prázdná_->setFocusPolicy(Qt::StrongFocus);
+    místoTabulky->addWidget(tabulka);
+    místoTabulky->addWidget(prázdná_);
     tabulka->setModel(model);
     tabulka->setAccessibleName(QStringLiteral("Hry"));
     tabulka->setAccessibleDescription(
@@ -97,6 +168,10 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     tabulka->horizontalHeader()->setResizeContentsPrecision(200);
     tabulka->horizontalHeader()->setSortIndicator(ModelHer::DATUM, Qt::DescendingOrder);
     tabulka->setSortingEnabled(true);
+    // The splitter may leave the games a header and two rows, for the rest.
+    tabulka->setMinimumHeight(tabulka->horizontalHeader()->sizeHint().height() +
+                              2 * tabulka->verticalHeader()->defaultSectionSize() +
+                              2 * tabulka->frameWidth());
 
     // The table, the summary with its period, the chart: one above the other,
     // each as wide as the window.
@@ -104,35 +179,105 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     auto* levýSloupec = new QVBoxLayout(levá);
     levýSloupec->setContentsMargins(0, 0, 0, 0);
     auto* řádekObdobí = new QHBoxLayout;
+    auto* popisVelikosti = new QLabel(QStringLiteral("&Hráčů ve hře:"), levá);
+    velikost = new QComboBox(levá);
+    velikost->addItem(QStringLiteral("Všechny hry"));
+    for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
+    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), popisVelikosti);
+    popisVelikosti->setBuddy(velikost);
     auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
     období = new QComboBox(levá);
     období->addItem(QStringLiteral("Celá historie"));
     období->addItem(QStringLiteral("Posledních 30 dní"));
     období->addItem(QStringLiteral("Posledních 7 dní"));
-    období->setAccessibleName(QStringLiteral("Období souhrnu a grafu"));
+    období->addItem(QStringLiteral("Poslední rok"));
+    období->addItem(QStringLiteral("Vlastní rozsah"));
+    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), popisObdobí);
     popisObdobí->setBuddy(období);
+    od_ = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
+    po_ = new QDateEdit(QDate::currentDate(), levá);
+    for (QDateEdit* d : {od_, po_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    }
+    od_->setAccessibleName(QStringLiteral("Období od"));
+    po_->setAccessibleName(QStringLiteral("Období do"));
+    auto* popisAgregace = new QLabel(QStringLiteral("&Graf:"), levá);
+    agregace = new QComboBox(levá);
+    agregace->addItem(QStringLiteral("Každá hra"));
+    agregace->addItem(QStringLiteral("Denní průměr"));
+    agregace->addItem(QStringLiteral("Týdenní průměr"));
+    agregace->addItem(QStringLiteral("Měsíční průměr"));
+    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), popisAgregace);
+    popisAgregace->setBuddy(agregace);
+    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
+    // dates below it, only while a range of one's own is chosen.
+    řádekObdobí->addWidget(popisVelikosti);
+    řádekObdobí->addWidget(velikost);
     řádekObdobí->addWidget(popisObdobí);
     řádekObdobí->addWidget(období);
+    řádekObdobí->addWidget(popisAgregace);
+    řádekObdobí->addWidget(agregace);
     řádekObdobí->addStretch(1);
+    rozsah = new QWidget(levá);
+    auto* řádekOd = new QHBoxLayout(rozsah);
+    řádekOd->setContentsMargins(0, 0, 0, 0);
+    řádekOd->addWidget(new QLabel(QStringLiteral("Od:"), rozsah));
+    řádekOd->addWidget(od_);
+    řádekOd->addWidget(new QLabel(QStringLiteral("do:"), rozsah));
+    řádekOd->addWidget(po_);
+    řádekOd->addStretch(1);
+    rozsah->hide();
     levýSloupec->addLayout(řádekObdobí);
-    souhrn_ = new QTableWidget(0, 8, levá);
+    levýSloupec->addWidget(rozsah);
+    auto* karty = new QTabWidget(levá);
+    souhrn_ = new QTableWidget(0, 11, karty);
     souhrn_->setHorizontalHeaderLabels(
         {QStringLiteral("Hráč"), QStringLiteral("Her"), QStringLiteral("Výher"),
          QStringLiteral("Remíz"), QStringLiteral("Body"), QStringLiteral("Pokusy"),
-         QStringLiteral("Průměrná úspěšnost"), QStringLiteral("Nejlepší hra")});
+         QStringLiteral("Výher z her"), QStringLiteral("Průměrná úspěšnost"),
+         QStringLiteral("Za 30 dní"), QStringLiteral("Nejlepší hra"),
+         QStringLiteral("Nejdelší série výher")});
+    souhrn_->horizontalHeaderItem(8)->setToolTip(
+        QStringLiteral("Průměrná úspěšnost posledních 30 dní proti 30 dnům před nimi"));
     souhrn_->setAccessibleName(QStringLiteral("Souhrn podle hráčů"));
     souhrn_->setAccessibleDescription(
-        QStringLiteral("Za zvolené období: hry, výhry, remízy, body, pokusy, průměrná úspěšnost "
-                       "a nejlepší hra každého hráče; Enter vybere nejlepší hru."));
-    souhrn_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    souhrn_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    souhrn_->setSelectionMode(QAbstractItemView::SingleSelection);
-    souhrn_->setTabKeyNavigation(false);
-    souhrn_->verticalHeader()->hide();
-    souhrn_->verticalHeader()->setDefaultSectionSize(souhrn_->fontMetrics().height() + 6);
-    levýSloupec->addWidget(souhrn_, 1);
+        QStringLiteral("Za zvolené hry: hry, výhry, remízy, body, pokusy, podíl výher, průměrná "
+                       "úspěšnost, její změna za posledních 30 dní, nejlepší hra a nejdelší série "
+                       "výher každého hráče; Enter vybere nejlepší hru."));
+    rekordy_ = new QTableWidget(0, 5, karty);
+    rekordy_->setHorizontalHeaderLabels(
+        {QStringLiteral("Hráčů ve hře"), QStringLiteral("Nejméně pokusů"), QStringLiteral("Kdo"),
+         QStringLiteral("Nejvyšší úspěšnost (od 36 pokusů)"), QStringLiteral("Kdo")});
+    rekordy_->setAccessibleName(QStringLiteral("Rekordy podle počtu hráčů"));
+    for (QTableWidget* t : {souhrn_, rekordy_}) {
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSelectionBehavior(QAbstractItemView::SelectRows);
+        t->setSelectionMode(QAbstractItemView::SingleSelection);
+        t->setTabKeyNavigation(false);
+        t->verticalHeader()->hide();
+        t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
+    }
+    auto* stranaVzájemně = new QWidget(karty);
+    auto* řádekVzájemně = new QHBoxLayout(stranaVzájemně);
+    vzájemněA = new QComboBox(stranaVzájemně);
+    vzájemněB = new QComboBox(stranaVzájemně);
+    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"));
+    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"));
+    vzájemně_ = new QLabel(stranaVzájemně);
+    vzájemně_->setWordWrap(true);
+    vzájemně_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    vzájemně_->setFocusPolicy(Qt::StrongFocus);
+    řádekVzájemně->addWidget(vzájemněA);
+    řádekVzájemně->addWidget(new QLabel(QStringLiteral("proti"), stranaVzájemně));
+    řádekVzájemně->addWidget(vzájemněB);
+    řádekVzájemně->addWidget(vzájemně_, 1);
+    karty->addTab(souhrn_, QStringLiteral("&Souhrn"));
+    karty->addTab(rekordy_, QStringLiteral("&Rekordy"));
+    karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
+    levýSloupec->addWidget(karty, 1);
     graf_ = new Graf(dělič);
-    dělič->addWidget(tabulka);
+    dělič->addWidget(místoTabulky);
     dělič->addWidget(levá);
     dělič->addWidget(graf_);
     dělič->setStretchFactor(0, 3);
@@ -152,13 +297,19 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     // Room for the table's first columns, the summary and the chart, within the screen.
     const int em = fontMetrics().height();
-    QSize velikost(em * 72, em * 46);
+    QSize rozměr(em * 76, em * 62);
     if (const QScreen* obrazovka = screen())
-        velikost = velikost.boundedTo(obrazovka->availableGeometry().size() * 0.9);
-    resize(velikost);
+        rozměr = rozměr.boundedTo(obrazovka->availableGeometry().size() * 0.9);
+    resize(rozměr);
 
-    setTabOrder(tabulka, období);
-    setTabOrder(období, souhrn_);
+    setTabOrder(tabulka, prázdná_);
+    setTabOrder(prázdná_, velikost);
+    setTabOrder(velikost, období);
+    setTabOrder(období, od_);
+    setTabOrder(od_, po_);
+    setTabOrder(po_, agregace);
+    setTabOrder(agregace, karty);
+    setTabOrder(karty, souhrn_);
     setTabOrder(souhrn_, graf_);
     setTabOrder(graf_, přeskočené);
 
@@ -166,14 +317,31 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
             [this](const QModelIndex& nový) {
                 graf_->zvolHru(nový.isValid() ? model->hraNaŘádku(nový.row()) : -1);
             });
-    graf_->hraZvolena = [this](int hra) { zvolHru(hra); };
-    connect(období, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);
+    graf_->hraZvolena = [this](int hra) {
+        // A point chosen in the chart moves the table along, silently: a
+        // screen reader on the chart speaks the point, not the table's row.
+        const TichýObjekt ticho(tabulka);
+        zvolHru(hra);
+    };
+    connect(období, &QComboBox::currentIndexChanged, this, [this](int i) {
+        rozsah->setVisible(i == 4);
+        obnovSouhrn();
+    });
+    connect(velikost, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(agregace, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(od_, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(po_, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(vzájemněA, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovVzájemně);
+    connect(vzájemněB, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovVzájemně);
     connect(souhrn_, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* položka) {
-        const QVariant hra = souhrn_->item(položka->row(), 7)->data(Qt::UserRole);
+        const QVariant hra = souhrn_->item(položka->row(), 9)->data(Qt::UserRole);
         if (hra.isValid()) zvolHru(hra.toInt());
     });
 
     sledování.přečteno = [this](bool celá) { použij(sledování.historie(), celá); };
+    // The names file is small: a look at it now and then is enough.
+    kontrolaJmen.setInterval(KONTROLA_MS);
+    connect(&kontrolaJmen, &QTimer::timeout, this, &OknoVýsledků::zkontrolujJména);
 }
 
 OknoVýsledků::~OknoVýsledků() = default;
@@ -188,9 +356,49 @@ void OknoVýsledků::otevři(const QString& soubor) {
     model->nastav(historie);
     chyba_->hide();
     přeskočené->hide();
+    souborJmen_ = souborJmenU(soubor_);
+    načtiJména();
     obnovSouhrn();
     sledování.otevři(soubor_);
     ukažČtení();
+    kontrolaJmen.start();
+}
+
+void OknoVýsledků::zkontroluj() {
+    if (soubor_.isEmpty()) return;
+    sledování.zkontroluj();
+    zkontrolujJména();
+}
+
+void OknoVýsledků::zkontrolujJména() {
+    if (souborJmen_.isEmpty() || soubor::stavSouboru(souborJmen_) == stavJmen) return;
+    načtiJména();
+    stav->setText(textStavu());
+    obnovSouhrn();
+}
+
+void OknoVýsledků::načtiJména() {
+    stavJmen = soubor::stavSouboru(souborJmen_);
+    jména = čtiSouborJmen(souborJmen_);
+    lidé_ = std::make_shared<Lidé>(jména);
+    model->nastavLidi(lidé_);
+}
+
+QString OknoVýsledků::textStavuJmen() const {
+    if (!jména.chyba.isEmpty()) return jména.chyba;
+    if (jména.chybné.empty()) return {};
+    QStringList čísla;
+    for (size_t i = 0; i < jména.chybné.size() && i < 20; ++i)
+        čísla << QString::number(jména.chybné[i]);
+    if (jména.chybné.size() > 20) čísla << QStringLiteral("…");
+    return QStringLiteral("V souboru jmen ") +
+           tvarPočtu(qint64(jména.chybné.size()), "není čitelný řádek", "nejsou čitelné řádky",
+                     "není čitelných řádků") +
+           QLatin1Char(' ') + čísla.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+bool OknoVýsledků::ukazujePrázdnou() const {
+    return místoTabulky->currentWidget() == prázdná_;
 }
 
 void OknoVýsledků::načti() {
@@ -233,7 +441,17 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
         }
     }
 
-    if (historie->chyba.isEmpty()) {
+    // No history yet: what will be there, not an error.
+    const bool nehrálo =
+        !QFileInfo::exists(soubor_) ||
+        (historie->chyba.isEmpty() && historie->hry.empty() && historie->přeskočenýchŘádků == 0);
+    prázdná_->setText(
+        QStringLiteral("Zatím se nehrálo. Až skončí první hra, Dvojkar zapíše její výsledky do "
+                       "souboru „%1“ a hned se tu objeví.")
+            .arg(QDir::toNativeSeparators(soubor_)));
+    prázdná_->setAccessibleName(prázdná_->text());
+    místoTabulky->setCurrentWidget(nehrálo ? static_cast<QWidget*>(prázdná_) : tabulka);
+    if (historie->chyba.isEmpty() || nehrálo) {
         chyba_->hide();
     } else {
         chyba_->setText(historie->chyba);
@@ -245,7 +463,10 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
 }
 
 QString OknoVýsledků::textStavu() const {
-    if (!historie->chyba.isEmpty()) return QStringLiteral("Soubor historie nelze přečíst.");
+    QString jmen = textStavuJmen();
+    if (!jmen.isEmpty()) jmen.prepend(QLatin1Char(' '));
+    if (!QFileInfo::exists(soubor_)) return QStringLiteral("Zatím se nehrálo.") + jmen;
+    if (!historie->chyba.isEmpty()) return QStringLiteral("Soubor historie nelze přečíst.") + jmen;
     QString text = QStringLiteral("Her v souboru: ") + QString::number(historie->hry.size()) +
                    QLatin1Char('.');
     const qint64 n = historie->přeskočenýchŘádků;
@@ -253,7 +474,7 @@ QString OknoVýsledků::textStavu() const {
         text += QStringLiteral(" Přeskočeno: ") +
                 početně(n, "řádek, který není", "řádky, které nejsou", "řádků, které nejsou") +
                 QStringLiteral(" součástí celého záznamu hry.");
-    return text;
+    return text + jmen;
 }
 
 QString OknoVýsledků::textPřeskočených() const {
@@ -278,51 +499,204 @@ void OknoVýsledků::ukažPřeskočené() {
     okno.exec();
 }
 
+namespace {
+
+QString procent(double v) {
+    return v < 0 ? QStringLiteral("–") : QLocale().toString(v, 'f', 1) + QStringLiteral(" %");
+}
+
+// "▲ 3,2", "▼ 1,5", "= 0,0": the change in points of per cent.
+QString textZměny(const SouhrnOsoby& s) {
+    if (!s.máZměnu) return QStringLiteral("–");
+    const double zaokrouhlená = std::round(s.změna * 10.0) / 10.0;
+    const QString číslo = QLocale().toString(std::abs(zaokrouhlená), 'f', 1);
+    if (zaokrouhlená > 0) return QStringLiteral("▲ +") + číslo;
+    if (zaokrouhlená < 0) return QStringLiteral("▼ −") + číslo;
+    return QStringLiteral("= ") + číslo;
+}
+
+QString textZměnyProČtečku(const SouhrnOsoby& s) {
+    if (!s.máZměnu) return QStringLiteral("bez srovnání");
+    const double zaokrouhlená = std::round(s.změna * 10.0) / 10.0;
+    const QString číslo = QLocale().toString(std::abs(zaokrouhlená), 'f', 1);
+    if (zaokrouhlená > 0) return QStringLiteral("zlepšení o %1 bodu procenta").arg(číslo);
+    if (zaokrouhlená < 0) return QStringLiteral("zhoršení o %1 bodu procenta").arg(číslo);
+    return QStringLiteral("beze změny");
+}
+
+void naplň(QTableWidget* t, int r, const QStringList& buňky, int vlevo) {
+    for (int c = 0; c < buňky.size(); ++c) {
+        auto* položka = new QTableWidgetItem(buňky[c]);
+        if (c >= vlevo) položka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(r, c, položka);
+    }
+}
+
+// Tall enough for every row and the header, and a scroll bar below them.
+int celáVýška(QTableWidget* t) {
+    t->resizeColumnsToContents();
+    return t->horizontalHeader()->sizeHint().height() +
+           std::max(1, t->rowCount()) * t->verticalHeader()->defaultSectionSize() +
+           2 * t->frameWidth() + 2 + t->horizontalScrollBar()->sizeHint().height();
+}
+
+} // namespace
+
 void OknoVýsledků::obnovSouhrn() {
-    static const Období období_[] = {Období::Vše, Období::Dní30, Období::Dní7};
-    const Období o = období_[std::clamp(období->currentIndex(), 0, 2)];
-    std::vector<int> výběr = hryObdobí(historie->hry, o, QDateTime::currentDateTime());
-    const std::vector<SouhrnHráče> řádky = souhrn(historie->hry, výběr);
+    static const Období období_[] = {Období::Vše, Období::Dní30, Období::Dní7, Období::Rok,
+                                     Období::Vlastní};
+    Filtr filtr;
+    filtr.období = období_[std::clamp(období->currentIndex(), 0, 4)];
+    filtr.hráčů = std::clamp(velikost->currentIndex(), 0, 10);
+    filtr.od = od_->date();
+    filtr.po = po_->date();
+    const QDateTime teď = teď_.isValid() ? teď_ : QDateTime::currentDateTime();
+    const std::vector<ZáznamHry>& hry = historie->hry;
+    výběr_ = hryFiltru(hry, filtr, teď);
+    const std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr_, *lidé_, teď);
     souhrn_->setRowCount(static_cast<int>(řádky.size()));
     for (int r = 0; r < static_cast<int>(řádky.size()); ++r) {
-        const SouhrnHráče& s = řádky[size_t(r)];
+        const SouhrnOsoby& s = řádky[size_t(r)];
         QString nejlepší = QStringLiteral("–");
         QVariant hra;
         if (s.nejlepší >= 0) {
-            const ZáznamHry& h = historie->hry[size_t(s.nejlepší)];
-            nejlepší = textÚspěšnosti(h.hráči[size_t(s.hráč - 1)]) + QStringLiteral(" (") +
+            const ZáznamHry& h = hry[size_t(s.nejlepší)];
+            const std::array<int, 10> kdo = lidé_->osobyHry(h);
+            int místo = 0;
+            while (místo < h.početHráčů && kdo[size_t(místo)] != s.osoba) ++místo;
+            nejlepší = textÚspěšnosti(h.hráči[size_t(místo)]) + QStringLiteral(" (") +
+                       početně(h.početHráčů, "hráč", "hráči", "hráčů") + QStringLiteral(", ") +
                        textData(h) + QLatin1Char(')');
             hra = s.nejlepší;
         }
-        const QString průměr = s.průměr < 0
-                                   ? QStringLiteral("–")
-                                   : QLocale().toString(s.průměr, 'f', 1) + QStringLiteral(" %");
-        const QString buňky[] = {QStringLiteral("%1. hráč").arg(s.hráč),
-                                 QString::number(s.her),
-                                 QString::number(s.výher),
-                                 QString::number(s.remíz),
-                                 QString::number(s.body),
-                                 QString::number(s.pokusy),
-                                 průměr,
-                                 nejlepší};
-        for (int c = 0; c < 8; ++c) {
-            auto* položka = new QTableWidgetItem(buňky[c]);
-            if (c > 0 && c < 7) položka->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 7) položka->setData(Qt::UserRole, hra);
-            souhrn_->setItem(r, c, položka);
-        }
+        naplň(souhrn_, r,
+              {lidé_->jméno(s.osoba), QString::number(s.her), QString::number(s.výher),
+               QString::number(s.remíz), QString::number(s.body), QString::number(s.pokusy),
+               procent(s.podílVýher), procent(s.průměr), textZměny(s), nejlepší,
+               QString::number(s.nejdelšíSérie)},
+              1);
+        souhrn_->item(r, 9)->setData(Qt::UserRole, hra);
+        souhrn_->item(r, 9)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        souhrn_->item(r, 8)->setData(Qt::AccessibleTextRole, textZměnyProČtečku(s));
+        souhrn_->item(r, 8)->setToolTip(textZměnyProČtečku(s));
     }
-    souhrn_->resizeColumnsToContents();
-    // Every player's row in sight, none cut off.
-    const int výška =
-        souhrn_->horizontalHeader()->sizeHint().height() +
-        std::max(1, souhrn_->rowCount()) * souhrn_->verticalHeader()->defaultSectionSize() +
-        2 * souhrn_->frameWidth() + 2;
-    souhrn_->setMinimumHeight(výška);
-    souhrn_->setMaximumHeight(výška + souhrn_->horizontalScrollBar()->sizeHint().height());
-    graf_->nastav(historie, std::move(výběr));
+    výškaSouhrnu = celáVýška(souhrn_);
+
+    const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr_, *lidé_);
+    rekordy_->setRowCount(static_cast<int>(rekordy.size()));
+    for (int r = 0; r < static_cast<int>(rekordy.size()); ++r) {
+        const Rekord& k = rekordy[size_t(r)];
+        const ZáznamHry& nejméně = hry[size_t(k.nejméněPokusů)];
+        QStringList kdoVyhrál;
+        const Vítězové v = vítězové(nejméně);
+        const std::array<int, 10> kdo = lidé_->osobyHry(nejméně);
+        for (int m = 0; m < nejméně.početHráčů; ++m)
+            if (nejméně.početHráčů == 1 || v.je(m)) kdoVyhrál << lidé_->jméno(kdo[size_t(m)]);
+        QString podíl_ = QStringLiteral("–"), kdoPodílu = QStringLiteral("–");
+        if (k.nejvyššíPodíl >= 0) {
+            const ZáznamHry& h = hry[size_t(k.nejvyššíPodíl)];
+            const std::array<int, 10> kdoH = lidé_->osobyHry(h);
+            for (int m = 0; m < h.početHráčů; ++m)
+                if (kdoH[size_t(m)] == k.osobaPodílu && h.hráči[size_t(m)].pokusy >= 36)
+                    podíl_ = textÚspěšnosti(h.hráči[size_t(m)]);
+            kdoPodílu = lidé_->jméno(k.osobaPodílu) + QStringLiteral(", ") + textData(h);
+        }
+        naplň(rekordy_, r,
+              {QString::number(k.hráčů), QString::number(nejméně.celkem.pokusy),
+               kdoVyhrál.join(QStringLiteral(", ")) + QStringLiteral(", ") + textData(nejméně),
+               podíl_, kdoPodílu},
+              5);
+    }
+    výškaSouhrnu = std::max(výškaSouhrnu, celáVýška(rekordy_));
+    rozvrhni();
+
+    // The people to compare: those of the games chosen.
+    const QString a = vzájemněA->currentText(), b = vzájemněB->currentText();
+    QStringList lidéVýběru;
+    for (const SouhrnOsoby& r : řádky) lidéVýběru << lidé_->jméno(r.osoba);
+    for (QComboBox* volba : {vzájemněA, vzájemněB}) {
+        const QSignalBlocker ticho(volba);
+        volba->clear();
+        for (const SouhrnOsoby& r : řádky) volba->addItem(lidé_->jméno(r.osoba), r.osoba);
+    }
+    vzájemněA->setCurrentIndex(lidéVýběru.contains(a) ? int(lidéVýběru.indexOf(a)) : 0);
+    vzájemněB->setCurrentIndex(lidéVýběru.contains(b) ? int(lidéVýběru.indexOf(b))
+                                                      : std::min(1, int(lidéVýběru.size()) - 1));
+    obnovVzájemně();
+
+    static const Agregace agregace_[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
+                                         Agregace::Měsíc};
+    graf_->nastav(historie, výběr_, lidé_, agregace_[std::clamp(agregace->currentIndex(), 0, 3)]);
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     graf_->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
+}
+
+void OknoVýsledků::rozvrhni() {
+    // Every row of the summary in sight, unless the chart would get less than
+    // a third of the window: then the summary scrolls.
+    const int třetina = height() / 3;
+    graf_->setMinimumHeight(std::max(graf_->minimumSizeHint().height(), třetina));
+    for (QTableWidget* t : {souhrn_, rekordy_}) {
+        t->setMinimumHeight(std::min(výškaSouhrnu, std::max(třetina, fontMetrics().height() * 6)));
+        t->setMaximumHeight(výškaSouhrnu);
+    }
+}
+
+void OknoVýsledků::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    rozvrhni();
+}
+
+void OknoVýsledků::obnovVzájemně() {
+    const int a = vzájemněA->currentData().isValid() ? vzájemněA->currentData().toInt() : -1;
+    const int b = vzájemněB->currentData().isValid() ? vzájemněB->currentData().toInt() : -1;
+    if (a < 0 || b < 0 || a == b) {
+        vzájemně_->setText(QStringLiteral("Zvolte dva různé hráče."));
+    } else {
+        const Vzájemně v = vzájemně(historie->hry, výběr_, *lidé_, a, b);
+        vzájemně_->setText(
+            QStringLiteral("Spolu: %1. Výhry: %2 %3, %4 %5; jinak (remíza nebo jiný hráč) %6.")
+                .arg(početně(v.her, "hra", "hry", "her"), lidé_->jméno(a))
+                .arg(v.výherA)
+                .arg(lidé_->jméno(b))
+                .arg(v.výherB)
+                .arg(početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
+    }
+    vzájemně_->setAccessibleName(vzájemně_->text());
+}
+
+void OknoVýsledků::ukažNápovědu() {
+    const QString text =
+        QStringLiteral(
+            "<p><b>Hry</b>: jedna hra na řádek, nejnovější nahoře; kliknutím na záhlaví se "
+            "řadí podle sloupce.</p>"
+            "<p><b>Souhrn</b>: za zvolené hry (počet hráčů, období) hry, výhry, remízy, podíl "
+            "výher, průměrná úspěšnost a její změna za posledních 30 dní (▲ lepší, ▼ horší, = "
+            "stejná), nejlepší hra mezi hrami stejné velikosti a nejdelší série výher. "
+            "<b>Rekordy</b> podle počtu hráčů, <b>Vzájemně</b> hry dvou hráčů spolu.</p>"
+            "<p><b>Graf</b>: úspěšnost v čase, po hrách nebo denní, týdenní či měsíční průměr, "
+            "s klouzavým průměrem. Šipky vlevo a vpravo, Home, End, Page Up a Page Down "
+            "vybírají bod, šipky nahoru a dolů čáru, mezerník čáru skryje nebo ukáže; "
+            "kliknutí na položku legendy také.</p>"
+            "<p>Historie: %1<br>Jména u stolu: %2<br>Řádek souboru jmen „2026-03-01 2 Petr“ "
+            "znamená, že od 1. 3. 2026 sedí na 2. místě Petr; # začíná poznámku.</p>")
+            .arg(QDir::toNativeSeparators(soubor_).toHtmlEscaped(),
+                 QDir::toNativeSeparators(souborJmen_).toHtmlEscaped());
+    QMessageBox okno(QMessageBox::NoIcon, QStringLiteral("Nápověda"), text, QMessageBox::Close,
+                     this);
+    okno.setAccessibleName(QStringLiteral("Nápověda"));
+    okno.setTextFormat(Qt::RichText);
+    okno.exec();
+}
+
+void OknoVýsledků::ukažOProgramu() {
+    QMessageBox okno(QMessageBox::NoIcon, QStringLiteral("O programu"),
+                     QStringLiteral("Dvojkar – výsledky %1\nVýsledky her Dvojkaru v čase: kdo se "
+                                    "zlepšuje a kdo vyhrává.")
+                         .arg(QApplication::applicationVersion()),
+                     QMessageBox::Close, this);
+    okno.setAccessibleName(QStringLiteral("O programu"));
+    okno.exec();
 }
 
 void OknoVýsledků::zvolHru(int hra) {
@@ -351,7 +725,7 @@ QString OknoVýsledků::exportuj(const QString& cíl) const {
     // leaves an older export as it was.
     QSaveFile soubor(cíl);
     soubor.setDirectWriteFallback(false);
-    const QByteArray csv = csvHer(historie->hry);
+    const QByteArray csv = csvHer(historie->hry, *lidé_);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
         return QStringLiteral("Soubor „") + QFileInfo(cíl).absoluteFilePath() +
                QStringLiteral("“ nelze zapsat: ") + soubor.errorString() + QLatin1Char('.');

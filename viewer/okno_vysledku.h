@@ -4,13 +4,17 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 
 #include <memory>
 
 #include "ctenar.h"
+#include "jmena.h"
 #include "sledovani.h"
 
 class QComboBox;
+class QDateEdit;
+class QStackedWidget;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -47,6 +51,25 @@ public:
     QTableWidget* tabulkaSouhrnu() const { return souhrn_; }
     Graf* graf() const { return graf_; }
     QComboBox* volbaObdobí() const { return období; }
+    QComboBox* volbaHráčů() const { return velikost; }
+    QComboBox* volbaAgregace() const { return agregace; }
+    QDateEdit* volbaOd() const { return od_; }
+    QDateEdit* volbaPo() const { return po_; }
+    QTableWidget* tabulkaRekordů() const { return rekordy_; }
+    QComboBox* volbaVzájemněA() const { return vzájemněA; }
+    QComboBox* volbaVzájemněB() const { return vzájemněB; }
+    QLabel* textVzájemně() const { return vzájemně_; }
+    // The text in place of the table while there is no history yet.
+    QLabel* prázdná() const { return prázdná_; }
+    bool ukazujePrázdnou() const;
+    // The names file beside the history, and what was read from it.
+    const QString& souborJmen() const { return souborJmen_; }
+    const Lidé& lidé() const { return *lidé_; }
+    // The time the summary's periods count back from; the clock when invalid.
+    void nastavTeď(const QDateTime& teď) {
+        teď_ = teď;
+        obnovSouhrn();
+    }
     QLabel* chyba() const { return chyba_; }
     QLabel* stavovýŘádek() const { return stav; }
 
@@ -60,6 +83,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void načti();
@@ -70,6 +94,14 @@ private:
     void otevřiDialogem();
     void exportujDialogem();
     void ukažPřeskočené();
+    void načtiJména();
+    void zkontroluj();
+    void zkontrolujJména();
+    void obnovVzájemně();
+    void rozvrhni();
+    void ukažNápovědu();
+    void ukažOProgramu();
+    QString textStavuJmen() const;
 
     QString soubor_;
     std::shared_ptr<const Historie> historie;
@@ -78,6 +110,25 @@ private:
     QTableWidget* souhrn_;
     Graf* graf_;
     QComboBox* období;
+    QComboBox* velikost;
+    QComboBox* agregace;
+    QDateEdit* od_;
+    QDateEdit* po_;
+    QWidget* rozsah; // the range's dates
+    QTableWidget* rekordy_;
+    QComboBox* vzájemněA;
+    QComboBox* vzájemněB;
+    QLabel* vzájemně_;
+    QLabel* prázdná_;
+    QStackedWidget* místoTabulky;
+    std::vector<int> výběr_;
+    QString souborJmen_;
+    SouborJmen jména;
+    std::shared_ptr<const Lidé> lidé_;
+    soubor::StavSouboru stavJmen; // the names file when it was last read
+    QTimer kontrolaJmen;          // it is looked at this often
+    QDateTime teď_;
+    int výškaSouhrnu = 0;
     QLabel* chyba_;
     QLabel* stav;
     QPushButton* přeskočené;

@@ -8,18 +8,13 @@
 
 #include "okno.h"
 #include "plocha.h"
+#include "pocty.h"
 
 namespace {
 
 constexpr int BUNĚK = dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ;
 constexpr int ŠÍŘKA_BUŇKY = 14;
 constexpr int VÝŠKA_BUŇKY = 20;
-
-// Czech counts: one form for 1, one for 2 to 4, one for 0 and 5 or more.
-QString počet(int n, const char* jeden, const char* dva, const char* pět) {
-    const char* slovo = n == 1 ? jeden : n >= 2 && n <= 4 ? dva : pět;
-    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
-}
 
 } // namespace
 
@@ -38,11 +33,11 @@ QString textKurzoru(const dvojkar::Modul& m) {
 }
 
 QString početBodů(int body) {
-    return počet(body, "bod", "body", "bodů");
+    return dvojkar::početně(body, "bod", "body", "bodů");
 }
 
 QString početHráčů(int hráčů) {
-    return počet(hráčů, "hráč", "hráči", "hráčů");
+    return dvojkar::početně(hráčů, "hráč", "hráči", "hráčů");
 }
 
 QString větaShody(char znak, int hráč, int body) {
@@ -88,9 +83,8 @@ QString větaStavu(const dvojkar::Modul& m) {
     if (!seznam.isEmpty()) seznam[0] = seznam[0].toUpper();
     const int zbývá = dvojkar::PÁRŮ - m.nalezeno;
     const QString zbytek =
-        zbývá >= 2 && zbývá <= 4
-            ? QStringLiteral("Zbývají %1.").arg(počet(zbývá, "", "dvojice", ""))
-            : QStringLiteral("Zbývá %1.").arg(počet(zbývá, "dvojice", "", "dvojic"));
+        dvojkar::tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
+        dvojkar::početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
     return QStringLiteral("Na tahu hráč %1. %2. %3").arg(m.hráč + 1).arg(seznam, zbytek);
 }
 

@@ -134,21 +134,22 @@ def main():
             with open(export, "rb") as f:
                 bajty = f.read()
             řádky = list(csv.reader(io.StringIO(bajty.decode("utf-8"), newline="")))
-            if řádky[0] != ["datum", "hra", "hráčů", "hráč", "body", "pokusy", "úspěšnost",
-                            "vítěz"]:
+            if řádky[0] != ["datum", "hra", "hráčů", "hráč", "jméno", "body", "pokusy",
+                            "úspěšnost", "vítěz"]:
                 raise Selhání(f"the CSV header is {řádky[0]}")
             if len(řádky) != 3 or not bajty.endswith(b"\r\n"):
                 raise Selhání(f"the CSV is not two rows ended by CR LF: {bajty!r}")
-            if řádky[1][:6] != ["2026-12-12T10:00:00", "1", "1", "1", "36", "50"]:
+            # No names file: the seat has no name.
+            if řádky[1][:7] != ["2026-12-12T10:00:00", "1", "1", "1", "", "36", "50"]:
                 raise Selhání(f"the old game's row is {řádky[1]}")
             dnes = datetime.date.today().isoformat()
             nový = řádky[2]
-            if not nový[0].startswith(dnes + "T") or nový[1:5] != ["2", "1", "1", "36"]:
+            if not nový[0].startswith(dnes + "T") or nový[1:6] != ["2", "1", "1", "", "36"]:
                 raise Selhání(f"the new game's row is {nový}")
-            pokusy = int(nový[5])
-            if nový[6] != f"{36 * 1000 // pokusy / 10:.1f}" and \
-                    abs(float(nový[6]) - 3600 / pokusy) > 0.051:
-                raise Selhání(f"the new game's rate {nový[6]} does not fit {pokusy} attempts")
+            pokusy = int(nový[6])
+            if nový[7] != f"{36 * 1000 // pokusy / 10:.1f}" and \
+                    abs(float(nový[7]) - 3600 / pokusy) > 0.051:
+                raise Selhání(f"the new game's rate {nový[7]} does not fit {pokusy} attempts")
             print(f"ok: the export holds both games, the new one at {nový[0]}")
 
             if obsah(cesta) != zapsané:

@@ -111,8 +111,8 @@ int main(int argc, char* argv[]) {
         std::vector<std::vector<QByteArray>> záznamy;
         if (!přečti(csv, záznamy)) selhání("not RFC 4180", csv);
         if (záznamy.empty() ||
-            záznamy[0] != std::vector<QByteArray>{"datum", "hra", "hráčů", "hráč", "body", "pokusy",
-                                                  "úspěšnost", "vítěz"})
+            záznamy[0] != std::vector<QByteArray>{"datum", "hra", "hráčů", "hráč", "jméno", "body",
+                                                  "pokusy", "úspěšnost", "vítěz"})
             selhání("no header", csv);
         size_t r = 1;
         for (size_t i = 0; i < hry.size(); ++i) {
@@ -143,6 +143,7 @@ int main(int argc, char* argv[]) {
                     QByteArray::number(qulonglong(i + 1)),
                     QByteArray::number(h.početHráčů),
                     QByteArray::number(p + 1),
+                    QByteArray(), // no names file: no name
                     QByteArray::number(qlonglong(v.body)),
                     QByteArray::number(qlonglong(v.pokusy)),
                     v.pokusy > 0 ? QByteArray::fromStdString(úspěšnost(v.body, v.pokusy, "."))

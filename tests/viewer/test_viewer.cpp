@@ -4,12 +4,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMimeData>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -169,8 +172,10 @@ TEST_F(Prohlížeč, TabulkaNejnovějšíNahořeVítězTučněŘazeníPodleSloup
     EXPECT_EQ(buňka(okno, 0, ModelHer::PRVNÍ_HRÁČ), QStringLiteral("12"));
 }
 
-// Per player over the period: games, wins, ties, points, attempts, the average
-// of the rates and the best game; games of an unreadable date only in the whole history.
+// Per person over the period: games, wins, ties, points, attempts, the share
+// of wins, the average of the rates, its change in the last 30 days, the best
+// game and the longest run of wins; games of an unreadable date only in the
+// whole history.
 TEST_F(Prohlížeč, SouhrnZaObdobí) {
     // The file holds minutes.
     const QDateTime právě = QDateTime::currentDateTime();
@@ -180,6 +185,7 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     zapiš(soubor, teď.addDays(-2), {{18, 40}, {18, 20}});
     OknoVýsledků okno;
     ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    okno.nastavTeď(teď);
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto řádek = [&](int r) {
         QStringList t;
@@ -194,11 +200,18 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     };
     const QLocale l;
     auto p = [&](double v) { return l.toString(v, 'f', 1).toStdString() + " %"; };
+    auto d = [&](double v) { return l.toString(v, 'f', 1).toStdString(); };
     ASSERT_EQ(s->rowCount(), 2);
-    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p((75.0 + 50.0 + 45.0) / 3) + "|" + p(75.0) +
-                            " (" +
-                            l.toString(teď.addDays(-40), QLocale::ShortFormat).toStdString() + ")");
-    EXPECT_EQ(začátek(1), "2. hráč|3|1|1|50|80");
+    // 75 % 40 days ago; 50 % and 45 % in the last 30 days: 47.5 − 75.
+    EXPECT_EQ(řádek(0), "1. hráč|3|1|1|58|100|" + p(100.0 / 3) + "|" + p((75.0 + 50.0 + 45.0) / 3) +
+                            "|▼ −" + d(27.5) + "|" + p(75.0) + " (2 hráči, " +
+                            l.toString(teď.addDays(-40), QLocale::ShortFormat).toStdString() +
+                            ")|1");
+    // 20 % before; 86.7 % and 90 % since.
+    EXPECT_EQ(řádek(1),
+              "2. hráč|3|1|1|50|80|" + p(100.0 / 3) + "|" + p((20.0 + 26.0 * 100 / 30 + 90.0) / 3) +
+                  "|▲ +" + d((26.0 * 100 / 30 + 90.0) / 2 - 20.0) + "|" + p(90.0) + " (2 hráči, " +
+                  l.toString(teď.addDays(-2), QLocale::ShortFormat).toStdString() + ")|1");
     okno.volbaObdobí()->setCurrentIndex(1);
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(začátek(0), "1. hráč|2|0|1|28|60");
@@ -260,11 +273,19 @@ TEST_F(Prohlížeč, SouborVznikneAžPoOtevření) {
     OknoVýsledků okno;
     okno.show();
     ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-    EXPECT_TRUE(okno.chyba()->isVisibleTo(&okno));
-    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
+    // No error: where the game will write, in place of the table.
+    EXPECT_FALSE(okno.chyba()->isVisibleTo(&okno));
+    EXPECT_TRUE(okno.ukazujePrázdnou());
+    EXPECT_TRUE(okno.prázdná()->isVisibleTo(&okno));
+    EXPECT_TRUE(okno.prázdná()->text().startsWith(QStringLiteral("Zatím se nehrálo.")));
+    EXPECT_TRUE(okno.prázdná()->text().contains(QDir::toNativeSeparators(soubor)));
+    EXPECT_EQ(okno.prázdná()->accessibleName(), okno.prázdná()->text());
+    EXPECT_EQ(okno.textStavu(), QStringLiteral("Zatím se nehrálo."));
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     ASSERT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == 1; }));
     EXPECT_FALSE(okno.chyba()->isVisibleTo(&okno));
+    EXPECT_FALSE(okno.ukazujePrázdnou());
+    EXPECT_TRUE(okno.tabulkaHer()->isVisibleTo(&okno));
 }
 
 // Choosing a game in the table chooses it in the chart and back; the chart's
@@ -287,11 +308,15 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     const QModelIndex r = okno.tabulkaHer()->selectionModel()->currentIndex();
     EXPECT_EQ(okno.modelHer()->hraNaŘádku(r.row()), 1);
     QTest::keyClick(g, Qt::Key_Down);
+    // Its rate, and the average of the day: 24 of 41 and 6 of 20.
     const QString čekané =
         QLocale().toString(QDateTime(QDate(2026, 12, 18), QTime(14, 5)), QLocale::ShortFormat) +
         QStringLiteral(", 2. hráč, úspěšnost ") + QLocale().toString(30.0, 'f', 1) +
-        QStringLiteral(" %");
-    EXPECT_EQ(g->accessibleDescription(), čekané);
+        QStringLiteral(" %, průměr za 1 den ") +
+        QLocale().toString((24.0 * 100 / 41 + 30.0) / 2, 'f', 1) + QStringLiteral(" %");
+    EXPECT_TRUE(g->accessibleDescription().startsWith(čekané + QStringLiteral(". Úspěšnost")))
+        << g->accessibleDescription().toStdString();
+    EXPECT_TRUE(g->accessibleDescription().contains(QStringLiteral("mezerník")));
     // The chart's children are the chosen game's points, the keyboard's one focused.
     QAccessibleInterface* přístupný = QAccessible::queryAccessibleInterface(g);
     ASSERT_NE(přístupný, nullptr);
@@ -302,7 +327,7 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
     EXPECT_EQ(přístupný->focusChild()->text(QAccessible::Name), čekané);
     EXPECT_TRUE(přístupný->child(2)
                     ->text(QAccessible::Name)
-                    .endsWith(QStringLiteral("Celkem, úspěšnost ") +
+                    .contains(QStringLiteral("Celkem, úspěšnost ") +
                               QLocale().toString(60.0, 'f', 1) + QStringLiteral(" %")));
     EXPECT_EQ(přístupný->indexOfChild(přístupný->child(2)), 2);
     EXPECT_FALSE(přístupný->child(0)->rect().isEmpty());
@@ -357,12 +382,13 @@ TEST_F(Prohlížeč, ExportCsv) {
     ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
     QFile csv(cesta("výsledky.csv"));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(), "datum,hra,hráčů,hráč,body,pokusy,úspěšnost,vítěz\r\n"
-                                           "2026-12-18T13:05:00,1,2,1,12,30,40.0,ne\r\n"
-                                           "2026-12-18T13:05:00,1,2,2,24,41,58.5,ano\r\n"
-                                           "\"Večer, \"\"po večeři\"\"\",2,1,1,36,36,100.0,\r\n"
-                                           "2026-12-19T00:00:00,3,2,1,18,20,90.0,remíza\r\n"
-                                           "2026-12-19T00:00:00,3,2,2,18,30,60.0,remíza\r\n");
+    EXPECT_EQ(csv.readAll().toStdString(),
+              "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
+              "2026-12-18T13:05:00,1,2,1,,12,30,40.0,ne\r\n"
+              "2026-12-18T13:05:00,1,2,2,,24,41,58.5,ano\r\n"
+              "\"Večer, \"\"po večeři\"\"\",2,1,1,,36,36,100.0,\r\n"
+              "2026-12-19T00:00:00,3,2,1,,18,20,90.0,remíza\r\n"
+              "2026-12-19T00:00:00,3,2,2,,18,30,60.0,remíza\r\n");
     EXPECT_FALSE(okno.exportuj(cesta("není/výsledky.csv")).isEmpty());
 }
 
@@ -381,7 +407,6 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     std::vector<Případ> případy = {
         {složka, "je to adresář", 0},
         {roura, "není to obyčejný soubor", 0},
-        {cesta("není.txt"), "neexistuje", 0},
         // A regular file whose reading fails, even for root.
         {QStringLiteral("/proc/self/mem"), "nelze přečíst", 0},
     };
@@ -613,14 +638,18 @@ TEST_F(Prohlížeč, NezdařenýExportNecháStarýCelý) {
 TEST_F(Prohlížeč, StavAChybaPročteČtečka) {
     OknoVýsledků okno;
     okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, cesta("není.txt")));
+    // A folder in the history's place cannot be read.
+    const QString složka = cesta("složka.txt");
+    ASSERT_TRUE(QDir().mkdir(složka));
+    ASSERT_TRUE(otevřiAPočkej(okno, složka));
     for (QLabel* popisek : {okno.chyba(), okno.stavovýŘádek()}) {
         ASSERT_FALSE(popisek->text().isEmpty());
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(popisek);
         ASSERT_NE(i, nullptr);
         EXPECT_EQ(i->text(QAccessible::Name), popisek->text());
     }
-    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("neexistuje")));
+    EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("je to adresář")))
+        << okno.chyba()->text().toStdString();
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     ASSERT_TRUE(otevřiAPočkej(okno, soubor));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(okno.stavovýŘádek())->text(QAccessible::Name),
@@ -799,6 +828,245 @@ TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
     ASSERT_TRUE(počkej([&] { return odpověď && !okno.čte(); }, 120000));
     EXPECT_TRUE(běhemČtení) << "the posted event waited for the whole read";
     EXPECT_EQ(okno.modelHer()->rowCount(), 120000);
+}
+
+void zapišJména(const QString& soubor, const QByteArray& obsah) {
+    QFile f(soubor);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(obsah);
+}
+
+// People instead of seats: the names file beside the history is read, shown
+// in the table, the summary, the chart, the CSV and to a screen reader, read
+// again when it changes, and its bad lines are counted by number.
+TEST_F(Prohlížeč, JménaVšude) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 3, 10), QTime(13, 5)), {{30, 40}, {6, 20}});
+    const QString jména = cesta("Dvojkar.hraci.txt");
+    // Petr and Jana swap seats on 1 March: still two people, not four.
+    zapišJména(jména, "2026-01-01 1 Petr\n2026-01-01 2 Jana\nšpatně\n2026-03-01 1 Jana\n"
+                      "2026-03-01 2 Petr\n2026-03-01 11 Eva\n");
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    EXPECT_EQ(okno.souborJmen(), jména);
+    EXPECT_TRUE(
+        okno.textStavu().endsWith(QStringLiteral("V souboru jmen nejsou čitelné řádky 3, 6.")))
+        << okno.textStavu().toStdString();
+    // Newest first.
+    EXPECT_EQ(buňka(okno, 0, ModelHer::JMÉNA), QStringLiteral("Jana, Petr"));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::JMÉNA), QStringLiteral("Petr, Jana"));
+    EXPECT_EQ(buňka(okno, 0, ModelHer::VÍTĚZ), QStringLiteral("Jana"));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("Jana"));
+    EXPECT_EQ(okno.modelHer()->index(0, ModelHer::VÍTĚZ).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("Vítěz: Jana"));
+    EXPECT_EQ(
+        okno.modelHer()->index(0, ModelHer::PRVNÍ_HRÁČ).data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("1. hráč body: 30"));
+    QTableWidget* s = okno.tabulkaSouhrnu();
+    ASSERT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->item(0, 0)->text(), QStringLiteral("Petr"));
+    EXPECT_EQ(s->item(0, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->item(0, 2)->text(), QStringLiteral("0"));
+    EXPECT_EQ(s->item(0, 4)->text(), QStringLiteral("18"));
+    EXPECT_EQ(s->item(1, 0)->text(), QStringLiteral("Jana"));
+    EXPECT_EQ(s->item(1, 2)->text(), QStringLiteral("2"));
+    EXPECT_EQ(s->item(1, 10)->text(), QStringLiteral("2"));
+    EXPECT_EQ(okno.graf()->početŘad(), 3);
+    EXPECT_EQ(okno.graf()->jménoŘady(0), QStringLiteral("Petr"));
+    EXPECT_EQ(okno.graf()->jménoŘady(1), QStringLiteral("Jana"));
+    EXPECT_EQ(okno.volbaVzájemněA()->currentText(), QStringLiteral("Petr"));
+    EXPECT_EQ(okno.volbaVzájemněB()->currentText(), QStringLiteral("Jana"));
+    // Jana won both.
+    EXPECT_EQ(okno.textVzájemně()->text(),
+              QStringLiteral("Spolu: 2 hry. Výhry: Petr 0, Jana 2; jinak (remíza nebo jiný hráč) "
+                             "0 her."));
+    ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
+    QFile csv(cesta("výsledky.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll().toStdString(),
+              "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
+              "2026-01-10T13:05:00,1,2,1,Petr,12,30,40.0,ne\r\n"
+              "2026-01-10T13:05:00,1,2,2,Jana,24,41,58.5,ano\r\n"
+              "2026-03-10T13:05:00,2,2,1,Jana,30,40,75.0,ano\r\n"
+              "2026-03-10T13:05:00,2,2,2,Petr,6,20,30.0,ne\r\n");
+    // A change to the file shows on its own; a seat with no name is a seat again.
+    zapišJména(jména, "2026-01-01 1 Eva\n");
+    ASSERT_TRUE(
+        počkej([&] { return buňka(okno, 1, ModelHer::JMÉNA) == QStringLiteral("Eva, 2. hráč"); }));
+    EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("2"));
+    ASSERT_EQ(s->rowCount(), 2);
+    EXPECT_EQ(s->item(0, 0)->text(), QStringLiteral("Eva"));
+    EXPECT_EQ(s->item(1, 0)->text(), QStringLiteral("2. hráč"));
+    EXPECT_FALSE(okno.textStavu().contains(QStringLiteral("jmen")));
+    // Gone: seats only.
+    ASSERT_TRUE(QFile::remove(jména));
+    ASSERT_TRUE(počkej([&] { return s->item(0, 0)->text() == QStringLiteral("1. hráč"); }));
+}
+
+// The filters: the size of game, the period with a range of one's own, and
+// the chart's points; the summary and the chart follow each.
+TEST_F(Prohlížeč, Filtry) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}});
+    zapiš(soubor, QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}});
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    QTableWidget* s = okno.tabulkaSouhrnu();
+    auto hry = [&] {
+        QStringList t;
+        for (int r = 0; r < s->rowCount(); ++r)
+            t << s->item(r, 0)->text() + "=" + s->item(r, 1)->text();
+        return t.join(QLatin1Char(' ')).toStdString();
+    };
+    struct Případ {
+        int hráčů, období;
+        QDate od, po;
+        const char* čekám;
+        int řad;
+    };
+    const Případ případy[] = {
+        {0, 0, {}, {}, "1. hráč=3 2. hráč=2 3. hráč=1", 4},
+        {1, 0, {}, {}, "1. hráč=1", 2},
+        {2, 0, {}, {}, "1. hráč=1 2. hráč=1", 3},
+        {3, 0, {}, {}, "1. hráč=1 2. hráč=1 3. hráč=1", 4},
+        {4, 0, {}, {}, "", 1},
+        {0, 4, QDate(2026, 1, 11), QDate(2026, 2, 10), "1. hráč=2 2. hráč=1 3. hráč=1", 4},
+        {0, 4, QDate(2026, 1, 10), QDate(2026, 1, 10), "1. hráč=1 2. hráč=1", 3},
+        {2, 4, QDate(2026, 1, 11), QDate(2026, 2, 10), "", 1},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.čekám);
+        okno.volbaHráčů()->setCurrentIndex(p.hráčů);
+        okno.volbaObdobí()->setCurrentIndex(p.období);
+        EXPECT_EQ(okno.volbaOd()->isVisibleTo(&okno), p.období == 4);
+        if (p.od.isValid()) okno.volbaOd()->setDate(p.od);
+        if (p.po.isValid()) okno.volbaPo()->setDate(p.po);
+        EXPECT_EQ(hry(), p.čekám);
+        EXPECT_EQ(okno.graf()->početŘad(), p.řad);
+    }
+    // Monthly points: two months, the total's line in each.
+    okno.volbaHráčů()->setCurrentIndex(0);
+    okno.volbaObdobí()->setCurrentIndex(0);
+    okno.volbaAgregace()->setCurrentIndex(3);
+    Graf* g = okno.graf();
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Home);
+    // The keyboard stayed on the total's line, the only one of the last filter.
+    EXPECT_EQ(g->zvolenáŘada(), g->početŘad() - 1);
+    EXPECT_TRUE(g->popisZvolenéhoBodu(g->zvolenáŘada())
+                    .startsWith(QStringLiteral("měsíc led 2026, Celkem, průměrná úspěšnost ") +
+                                QLocale().toString((3600.0 / 71 + 3600.0 / 50) / 2, 'f', 1) +
+                                QStringLiteral(" % z 2 her")))
+        << g->popisZvolenéhoBodu(g->zvolenáŘada()).toStdString();
+    // The filters tell a screen reader what they are and their value.
+    EXPECT_EQ(okno.volbaHráčů()->accessibleName(), QStringLiteral("Hráčů ve hře: Všechny hry"));
+    EXPECT_EQ(okno.volbaAgregace()->accessibleName(), QStringLiteral("Body grafu: Měsíční průměr"));
+    okno.volbaObdobí()->setCurrentIndex(1);
+    EXPECT_EQ(okno.volbaObdobí()->accessibleName(),
+              QStringLiteral("Období souhrnu a grafu: Posledních 30 dní"));
+}
+
+// The window at the sizes a 1280 × 1024 screen gives at 1× and at 2× (the
+// same layout at half the logical size): every row of the summary in sight
+// with four people, the chart at least a third of the window's height.
+TEST_F(Prohlížeč, RozvrženíOkna) {
+    const QDateTime kdy(QDate(2026, 1, 10), QTime(13, 5));
+    for (int i = 0; i < 30; ++i)
+        zapiš(soubor, kdy.addDays(i), {{9, 20}, {9, 25}, {9, 30}, {9, 22}});
+    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
+        SCOPED_TRACE(velikost.width());
+        OknoVýsledků okno;
+        okno.resize(velikost);
+        okno.show();
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QTest::qWait(50);
+        ASSERT_LE(okno.width(), velikost.width());
+        ASSERT_LE(okno.height(), velikost.height());
+        QTableWidget* s = okno.tabulkaSouhrnu();
+        ASSERT_EQ(s->rowCount(), 4);
+        EXPECT_EQ(s->verticalScrollBar()->maximum(), 0);
+        const int posledníDole = s->visualRect(s->model()->index(3, 0)).bottom();
+        EXPECT_LE(posledníDole, s->viewport()->height());
+        EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
+    }
+}
+
+// A line hidden by a click on its legend entry, shown again by the space bar.
+TEST_F(Prohlížeč, SkrytéČáry) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{20, 30}, {16, 41}});
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    Graf* g = okno.graf();
+    ASSERT_EQ(g->početŘad(), 3);
+    const int všech = g->vrcholůČar();
+    EXPECT_GT(všech, 0);
+    const QRect legenda = g->místoLegendy(1);
+    ASSERT_FALSE(legenda.isEmpty());
+    QTest::mouseClick(g, Qt::LeftButton, {}, legenda.center());
+    EXPECT_TRUE(g->skrytá(1));
+    EXPECT_FALSE(g->skrytá(0));
+    EXPECT_LT(g->vrcholůČar(), všech);
+    EXPECT_EQ(g->zvolenáŘada(), 1);
+    QTest::keyClick(g, Qt::Key_End);
+    EXPECT_TRUE(g->popisZvolenéhoBodu(1).endsWith(QStringLiteral("(čára skryta)")));
+    // Hidden lines stay hidden when the filters change.
+    okno.volbaObdobí()->setCurrentIndex(0);
+    okno.volbaAgregace()->setCurrentIndex(1);
+    EXPECT_TRUE(g->skrytá(1));
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_FALSE(g->skrytá(1));
+    // The total's line too, by the keyboard.
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->zvolenáŘada(), 2);
+    QTest::keyClick(g, Qt::Key_Space);
+    EXPECT_TRUE(g->skrytá(2));
+}
+
+// What the chart draws follows its pixels, not the games: at most four
+// vertices a pixel column for each line, at 20,000 games as at 20; the rate
+// scale stays 0–100 % whatever the numbers.
+TEST(Graf, NákladPodlePixelů) {
+    for (int her : {20, 20'000}) {
+        SCOPED_TRACE(her);
+        auto h = std::make_shared<Historie>();
+        std::mt19937 náhoda(5);
+        std::vector<int> výběr;
+        for (int i = 0; i < her; ++i) {
+            ZáznamHry z;
+            z.kdy = QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(qint64(i) * 600);
+            z.početHráčů = 3;
+            for (int p = 0; p < 3; ++p) {
+                z.hráči[size_t(p)] = {int64_t(náhoda() % 13), int64_t(12 + náhoda() % 30)};
+                z.celkem.body += z.hráči[size_t(p)].body;
+                z.celkem.pokusy += z.hráči[size_t(p)].pokusy;
+            }
+            h->hry.push_back(z);
+            výběr.push_back(i);
+        }
+        // More points than attempts: off the scale.
+        h->hry[0].hráči[0] = {1'000'000, 1};
+        Graf g;
+        g.resize(400, 300);
+        g.show();
+        g.nastav(h, výběr, std::make_shared<Lidé>());
+        ASSERT_EQ(g.početŘad(), 4);
+        EXPECT_LE(g.vrcholůČar(), 4 * 4 * (400 + 1));
+        if (her == 20) {
+            EXPECT_EQ(g.vrcholůČar(), 4 * 20);
+        }
+        g.zvolHru(0);
+        const QRect bod = g.místoZvolenéhoBodu(0);
+        ASSERT_FALSE(bod.isEmpty());
+        EXPECT_TRUE(g.rect().contains(bod.center()));
+        EXPECT_GT(bod.center().y(), g.místoLegendy(0).bottom());
+        QImage obraz(g.size(), QImage::Format_ARGB32);
+        g.render(&obraz);
+    }
 }
 
 int main(int argc, char* argv[]) {
