@@ -178,12 +178,10 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     setTabOrder(Konec, PočetHráčůScroll);
 
     plocha->naKlávesu = [this](int kód) {
-        předTahem();
         hra.klávesa(kód);
         ohlašTah();
     };
     plocha->naKlik = [this](float x, float y) {
-        předTahem();
         hra.klik(x, y);
         ohlašTah();
     };
@@ -191,7 +189,6 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
-        předTahem();
         hra.nová_hra();
         ohlašTah();
         plocha->setFocus(Qt::OtherFocusReason);
@@ -225,19 +222,13 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     předBuňkou.clear();
     poBuňce.clear();
     otočenáBuňka = -1;
-    rozdává = false;
     std::memcpy(řečeno, hra.m.odkryté, sizeof řečeno);
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
 Okno::~Okno() = default;
 
-void Okno::předTahem() {
-    if (hra.m.čeká_obrácení != 0) předBuňkou << větaObrácení();
-}
-
 void Okno::ohlašTah(bool oknoOdchází) {
-    rozdává = false;
     // Every cell that reads differently now says so, for whoever keeps a copy.
     for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
         for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
@@ -269,7 +260,7 @@ void Okno::ohlašStav() {
 
 void Okno::pojmenujBody() {
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
-        const QString jméno = jménoBodů(i, hra.m.body[i], PočetBodů[i]->font().bold());
+        const QString jméno = jménoBodů(i, hra.m.body[i], i == hra.m.hráč);
         if (PočetBodů[i]->accessibleName() != jméno) PočetBodů[i]->setAccessibleName(jméno);
     }
 }
@@ -302,13 +293,7 @@ void Okno::voličZměněn(int hodnota) {
 }
 
 void Okno::smažPlochu() {
-    // Only a deal clears the board; it wipes out whatever the same move did
-    // before it (N settles a mismatch first).
     plocha->smaž();
-    předBuňkou = QStringList{větaRozdání()};
-    poBuňce.clear();
-    otočenáBuňka = -1;
-    rozdává = true;
 }
 
 void Okno::vyplň(int x, int y, int šířka, int výška, Barva barva) {
@@ -325,8 +310,6 @@ void Okno::textBodů(int i, std::string_view text) {
 }
 
 void Okno::tučnéBody(int i, bool tučně) {
-    // The bold mark moves to a player when the turn passes to them.
-    if (tučně && !rozdává) předBuňkou << větaTahu(i + 1, hra.m.body[i]);
     QFont f = PočetBodů[i]->font();
     if (f.bold() == tučně) return;
     f.setBold(tučně);
@@ -340,13 +323,6 @@ void Okno::viditelnéBody(int i, bool viditelné) {
 
 void Okno::textZprávy(std::string_view text) {
     Message->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    // "OK!" for a pair just found, the second card under the cursor; "K<>7"
-    // for a mismatch, both cards face up.
-    const dvojkar::Modul& m = hra.m;
-    if (text == "OK!")
-        poBuňce << větaShody(m.odkryté[m.řádek][m.sloupec], m.hráč + 1, m.body[m.hráč]);
-    else if (text.size() == 4 && text.substr(1, 2) == "<>")
-        poBuňce << větaNeshody(text[0], text[3]);
 }
 
 void Okno::pozadíZprávy(Barva barva) {
@@ -369,9 +345,35 @@ void Okno::pípni() {
     poBuňce << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }
 
-void Okno::ukažVyhodnocení() {
+void Okno::dvojiceNalezena(int16_t hráč, char znak) {
+    poBuňce << větaShody(znak, hráč + 1, hra.m.body[hráč]);
+}
+
+void Okno::dvojiceMinula(char první, char druhý) {
+    poBuňce << větaNeshody(první, druhý);
+}
+
+void Okno::kartyObráceny(int16_t hráč) {
+    // Settled before the input's own move: told before the cursor cell.
+    předBuňkou << větaObrácení() << větaTahu(hráč + 1, hra.m.body[hráč]);
+    pojmenujBody();
+}
+
+void Okno::rozdáno() {
+    // A deal wipes out whatever the same input did before it (N settles a
+    // mismatch first).
+    předBuňkou = QStringList{větaRozdání()};
+    poBuňce.clear();
+    otočenáBuňka = -1;
+    pojmenujBody();
+}
+
+void Okno::hraSkončila() {
     // The last pair is told before the evaluation takes the focus.
     ohlašTah(true);
+}
+
+void Okno::ukažVyhodnocení() {
     // Kept until the next evaluation or the end of the window, not dropped
     // once closed: Qt's accessibility bridge hands the release of the Enter
     // that closed it back to it when the registry answers, and would lose a

@@ -57,6 +57,11 @@ public:
     void pípni() override;
     void kartaOtočena(int16_t a, int16_t b) override;
     void ukažVyhodnocení() override;
+    void dvojiceNalezena(int16_t hráč, char znak) override;
+    void dvojiceMinula(char první, char druhý) override;
+    void kartyObráceny(int16_t hráč) override;
+    void rozdáno() override;
+    void hraSkončila() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -64,8 +69,6 @@ protected:
 private:
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
-    // Before input on the board: what settling a shown mismatch will bring.
-    void předTahem();
     // After a move or a deal: tells a screen reader, in the order things
     // happened, what settling brought (the cards going back, the turn
     // passing, a new deal), the cursor cell (as the focus moving to it, or as
@@ -79,7 +82,7 @@ private:
     // The name of each score label: the player, the points, on turn or not.
     void pojmenujBody();
 
-    // What the calls of the rules during one move amount to, in sentences for
+    // What the rules reported during one move amounts to, in sentences for
     // a screen reader, in the order they happened: what settled before the
     // cursor cell, and what the move brought after it.
     QStringList předBuňkou, poBuňce;
@@ -87,7 +90,4 @@ private:
     int otočenáBuňka = -1;
     // Each cell as last told.
     char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
-    // From the start of a deal to the end of the move: the deal announces
-    // itself, and the bold mark it gives player 1 passes no turn.
-    bool rozdává = false;
 };
