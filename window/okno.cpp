@@ -178,36 +178,36 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     setTabOrder(Konec, PočetHráčůScroll);
 
     plocha->naKlávesu = [this](int kód) {
+        řekniKlik();
         hra.klávesa(kód);
         ohlašTah();
     };
     plocha->naKlik = [this](float x, float y) {
+        řekniKlik();
         hra.klik(x, y);
-        ohlašTah();
+        ohlašTah(false, true);
     };
-    plocha->naStav = [this] { ohlašStav(); };
+    plocha->naStav = [this] {
+        řekniKlik();
+        ohlašStav();
+    };
+    // A screen reader that looks for what lies under the pointer is handling
+    // the click: the click is told once that is done.
+    plocha->naHledáníMísta = [this] {
+        if (!klik.isEmpty()) QTimer::singleShot(0, this, &Okno::řekniKlik);
+    };
+    časKliku.setSingleShot(true);
+    časKliku.setInterval(MEZ_KLIKU_MS);
+    connect(&časKliku, &QTimer::timeout, this, &Okno::řekniKlik);
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
+        řekniKlik();
         hra.nová_hra();
         ohlašTah();
         plocha->setFocus(Qt::OtherFocusReason);
     });
-    connect(Konec, &QPushButton::clicked, this, [this] {
-        if (!QAccessible::isActive()) {
-            close();
-            QCoreApplication::quit();
-            return;
-        }
-        // With a screen reader listening, Qt's accessibility bridge holds a
-        // copy of each key event until the registry answers, or for 100 ms at
-        // most, and frees none still held at exit: the Esc that pressed Konec
-        // would be one. The window goes at once; the game ends once that time
-        // has passed.
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        close();
-        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-    });
+    connect(Konec, &QPushButton::clicked, this, &Okno::skonči);
     // Esc presses Konec from whichever control has the focus.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
@@ -216,6 +216,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
 
     popišProČtečky(*this);
+    qApp->installEventFilter(this);
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
     // The first deal is no news: nothing is announced before the first input.
@@ -228,7 +229,55 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
 
 Okno::~Okno() = default;
 
-void Okno::ohlašTah(bool oknoOdchází) {
+bool Okno::eventFilter(QObject* objekt, QEvent* event) {
+    const auto typ = event->type();
+    if (typ == QEvent::KeyPress || typ == QEvent::ShortcutOverride || typ == QEvent::KeyRelease) {
+        const auto* klávesa = static_cast<QKeyEvent*>(event);
+        if (typ != QEvent::KeyRelease) {
+            if (!klávesa->isAutoRepeat()) {
+                stisknutá = klávesa->key();
+                uvolněna = false;
+            }
+        } else if (klávesa->key() == stisknutá &&
+                   (!event->spontaneous() || objekt->isWidgetType())) {
+            // Past the accessibility bridge: handed back by it, or on its way
+            // from the window to a widget, which the bridge lets through.
+            uvolněna = true;
+            if (končí) {
+                končí = false;
+                QCoreApplication::quit();
+            }
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
+}
+
+void Okno::skonči() {
+    // With a screen reader listening, Qt's accessibility bridge takes every
+    // key event as it comes to a window, asks the registry whether a listener
+    // wants it, and hands a copy back when the answer comes (or after 100 ms
+    // without one); a copy still held when the program ends is never freed.
+    // The release of the key that ended the game is the one that can be on
+    // that way: the game ends as soon as it is past the bridge, or has not
+    // come within the bridge's limit. The window goes at once.
+    const bool čekáNaUvolnění = čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
+    if (!čekáNaUvolnění) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    close();
+    končí = true;
+    // Past the bridge's own time limit every copy is back, answered or not.
+    QTimer::singleShot(MEZ_KONCE_MS, this, [this] {
+        if (!končí) return;
+        končí = false;
+        QCoreApplication::quit();
+    });
+}
+
+void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     // Every cell that reads differently now says so, for whoever keeps a copy.
     for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
         for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
@@ -240,6 +289,24 @@ void Okno::ohlašTah(bool oknoOdchází) {
     QStringList před = std::exchange(předBuňkou, {});
     QStringList po = std::exchange(poBuňce, {});
     const bool otočeno = std::exchange(otočenáBuňka, -1) == kurzor;
+    if (klikem && !oknoOdchází) {
+        // The click is told whole, the cell included, and the focus moves
+        // to the cell untold: a screen reader that handles the press after
+        // the focus has moved takes the new cell without a word, and
+        // interrupts whatever is being said when it does.
+        if (otočeno || kurzor != plocha->zaostřenáBuňka)
+            před << textKurzoru(hra.m) + QLatin1Char('.');
+        před << po;
+        if (plocha->hasFocus()) plocha->zaostřenáBuňka = kurzor;
+        if (před.isEmpty()) return;
+        klik = před.join(QLatin1Char(' '));
+        if (!čtečkaPoslouchá()) {
+            řekniKlik();
+            return;
+        }
+        časKliku.start();
+        return;
+    }
     if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází) {
         // The focus moves to the cell, which a screen reader speaks as it reads
         // now, the card turned on it included. Without the focus the board
@@ -252,6 +319,11 @@ void Okno::ohlašTah(bool oknoOdchází) {
     if (otočeno || kurzor != plocha->zaostřenáBuňka) před << textKurzoru(hra.m) + QLatin1Char('.');
     před << po;
     if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
+}
+
+void Okno::řekniKlik() {
+    časKliku.stop();
+    if (!klik.isEmpty()) Oznámení->ohlaš(std::exchange(klik, {}));
 }
 
 void Okno::ohlašStav() {
@@ -370,6 +442,7 @@ void Okno::rozdáno() {
 
 void Okno::hraSkončila() {
     // The last pair is told before the evaluation takes the focus.
+    řekniKlik();
     ohlašTah(true);
 }
 

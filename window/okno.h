@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -63,10 +64,21 @@ public:
     void rozdáno() override;
     void hraSkončila() override;
 
+    // The longest the program waits at its end for a key event that Qt's
+    // accessibility bridge still holds (its own limit is 100 ms).
+    static constexpr int MEZ_KONCE_MS = 150;
+    // How long a click's announcement waits at most for a screen reader to
+    // handle the click itself.
+    static constexpr int MEZ_KLIKU_MS = 400;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Watches the key events of the whole application on their way in.
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // Konec: the window closes and the program ends.
+    void skonči();
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
     // After a move or a deal: tells a screen reader, in the order things
@@ -76,7 +88,11 @@ private:
     // Before a window takes the focus away (oknoOdchází), the focus moving
     // to the cell would be dropped by a screen reader: the cell is told with
     // the rest instead.
-    void ohlašTah(bool oknoOdchází = false);
+    // A click (klikem) is told whole, once the screen reader has handled the
+    // press (see naHledáníMísta), at the latest MEZ_KLIKU_MS after it, or at
+    // the next input.
+    void ohlašTah(bool oknoOdchází = false, bool klikem = false);
+    void řekniKlik();
     // The state key: who is to move, the points, the pairs left.
     void ohlašStav();
     // The name of each score label: the player, the points, on turn or not.
@@ -88,6 +104,13 @@ private:
     QStringList předBuňkou, poBuňce;
     // The cell under the cursor turned up by this move, -1 if none.
     int otočenáBuňka = -1;
+    // The last key pressed, whether its release has got past the
+    // accessibility bridge since, and whether the program ends once it does.
+    int stisknutá = 0;
+    bool uvolněna = true, končí = false;
+    // The announcement of the last click, until it is told.
+    QString klik;
+    QTimer časKliku;
     // Each cell as last told.
     char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
 };

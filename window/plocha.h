@@ -35,6 +35,9 @@ public:
     std::function<int()> buňkaKurzoru;
     // The cell whose focus a screen reader was told last, -1 before any.
     int zaostřenáBuňka = -1;
+    // Assistive technology asked where the cells lie (a screen reader looks
+    // for the cell under the pointer when it handles a click).
+    std::function<void()> naHledáníMísta;
     // The state key S: tells the state of the game, settles nothing.
     std::function<void()> naStav;
     // Draws every cell again after the picture was remade at a new pixel

@@ -156,6 +156,7 @@ QAccessibleInterface* PřístupnáPlocha::focusChild() const {
 }
 
 QAccessibleInterface* PřístupnáPlocha::childAt(int x, int y) const {
+    if (plocha()->naHledáníMísta) plocha()->naHledáníMísta();
     const QPoint bod = plocha()->mapFromGlobal(QPoint(x, y));
     if (bod.x() < 0 || bod.y() < 0) return nullptr;
     return buňka(bod.y() / VÝŠKA_BUŇKY, bod.x() / ŠÍŘKA_BUŇKY);
@@ -185,6 +186,7 @@ QString PřístupnáBuňka::text(QAccessible::Text t) const {
 
 QRect PřístupnáBuňka::rect() const {
     if (!plocha) return {};
+    if (plocha->naHledáníMísta) plocha->naHledáníMísta();
     return QRect(plocha->mapToGlobal(QPoint(sloupec * ŠÍŘKA_BUŇKY, řádek * VÝŠKA_BUŇKY)),
                  QSize(ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
 }

@@ -467,15 +467,47 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     EXPECT_EQ(okno.hra.m.hráč, 0);
 
     // A click after a mismatch: back, the turn, the cell clicked (with its
-    // card), then what it brought.
+    // card), then what it brought, all in one announcement and no focus
+    // told; it waits until the screen reader has looked for what lies under
+    // the pointer, as Orca does when it handles the press (and interrupts
+    // what is being said).
     klávesa(Qt::Key_Return); // Z
     klávesa(Qt::Key_Right);
     klávesa(Qt::Key_Return); // 0: a mismatch
     (void)čtečka.slyšet();
+    const auto hledáMísto = [&](int a, int b) {
+        (void)rozhraní(okno.plocha)->child(a * SLOUPCŮ + b)->rect();
+        QCoreApplication::processEvents();
+    };
     QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(3 * 14 + 5, 0 * 20 + 5));
-    EXPECT_EQ(čtečka.slyšet(), (Věty{zpět + " Na tahu hráč 2, má 0 bodů.", f(karta(1, 4, '1'))}));
-    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(4 * 14 + 5, 0 * 20 + 5));
-    EXPECT_EQ(čtečka.slyšet(), (Věty{f(karta(1, 5, '1')), "Shoda, 1 a 1. Hráč 2 má 1 bod."}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(čtečka.slyšet(), Věty{}) << "told before the reader handled the press";
+    hledáMísto(0, 3);
+    EXPECT_EQ(čtečka.slyšet(),
+              (Věty{zpět + " Na tahu hráč 2, má 0 bodů. " + karta(1, 4, '1') + "."}));
+    hledáMísto(0, 3);
+    EXPECT_EQ(čtečka.slyšet(), Věty{}) << "told once";
+    // The second click across the row; a key before the reader has looked
+    // tells the click first, then its own.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(4 * 14 + 5, 1 * 20 + 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(čtečka.slyšet(), Věty{});
+    klávesa(Qt::Key_Up);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{karta(2, 5, '7') + ". Neshoda: 1 a 7.",
+                                     zpět + " Na tahu hráč 3, má 0 bodů.", f(rubem(1, 5))}));
+    // With nobody looking, it is told all the same once its time is up.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(5 * 14 + 5, 0 * 20 + 5));
+    EXPECT_EQ(čtečka.slyšet(), Věty{});
+    Věty později;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        později = čtečka.slyšet();
+        return !později.empty();
+    }));
+    EXPECT_EQ(později, (Věty{karta(1, 6, '2') + "."}));
+    // A click on the cell the focus is on already: no focus told either.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(5 * 14 + 5, 0 * 20 + 5));
+    hledáMísto(0, 5);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"Karta 2 je už otočená."}));
 
     // The button deals as N does.
     okno.NováHra->click();
