@@ -294,10 +294,13 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
         // to the cell untold: a screen reader that handles the press after
         // the focus has moved takes the new cell without a word, and
         // interrupts whatever is being said when it does.
-        if (otočeno || kurzor != plocha->zaostřenáBuňka)
+        if ((otočeno || kurzor != plocha->zaostřenáBuňka) && plocha->hasFocus())
             před << textKurzoru(hra.m) + QLatin1Char('.');
         před << po;
-        if (plocha->hasFocus()) plocha->zaostřenáBuňka = kurzor;
+        if (plocha->hasFocus()) {
+            plocha->zaostřenáBuňka = kurzor;
+            plocha->možnýFokusČtečky.set(static_cast<size_t>(kurzor));
+        }
         if (před.isEmpty()) return;
         klik = před.join(QLatin1Char(' '));
         if (!čtečkaPoslouchá()) {
@@ -307,7 +310,11 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
         časKliku.start();
         return;
     }
-    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází) {
+    // A move to a cell the screen reader may take for focused already is
+    // told with the rest, not as the focus moving.
+    const bool možnáZaostřená = kurzor >= 0 && kurzor < dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ &&
+                                plocha->možnýFokusČtečky.test(static_cast<size_t>(kurzor));
+    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází && !možnáZaostřená) {
         // The focus moves to the cell, which a screen reader speaks as it reads
         // now, the card turned on it included. Without the focus the board
         // tells the cell when it gets it back.
@@ -316,7 +323,10 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
         if (!po.isEmpty()) Oznámení->ohlaš(po.join(QLatin1Char(' ')));
         return;
     }
-    if (otočeno || kurzor != plocha->zaostřenáBuňka) před << textKurzoru(hra.m) + QLatin1Char('.');
+    // Without the focus the board tells the cell when it gets it back.
+    if ((otočeno || kurzor != plocha->zaostřenáBuňka) && (oknoOdchází || plocha->hasFocus()))
+        před << textKurzoru(hra.m) + QLatin1Char('.');
+    if (!oknoOdchází && plocha->hasFocus()) plocha->zaostřenáBuňka = kurzor;
     před << po;
     if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
 }

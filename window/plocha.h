@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,8 +34,19 @@ public:
     // column) has the cursor.
     std::function<QString(int a, int b)> textBuňky;
     std::function<int()> buňkaKurzoru;
-    // The cell whose focus a screen reader was told last, -1 before any.
+    // The cell the screen reader knows as focused, -1 before any.
     int zaostřenáBuňka = -1;
+    // Where the screen reader may take the focus to be: the cell whose focus
+    // it was told last, and every cell clicked since (a reader may or may not
+    // move its own idea of the focus to a clicked cell). A focus event for
+    // one of these could be dropped as no change.
+    std::bitset<dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ> možnýFokusČtečky;
+    void fokusČtečkyNa(int buňka) {
+        zaostřenáBuňka = buňka;
+        možnýFokusČtečky.reset();
+        if (buňka >= 0 && buňka < static_cast<int>(možnýFokusČtečky.size()))
+            možnýFokusČtečky.set(static_cast<size_t>(buňka));
+    }
     // Assistive technology asked where the cells lie (a screen reader looks
     // for the cell under the pointer when it handles a click).
     std::function<void()> naHledáníMísta;

@@ -272,7 +272,7 @@ void obsluhaZměn(QAccessibleEvent* e) {
         if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->buňkaKurzoru) {
             buňky.emplace(plocha, QAccessible::Focus);
             buňky->setChild(plocha->buňkaKurzoru());
-            plocha->zaostřenáBuňka = plocha->buňkaKurzoru();
+            plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
             e = &*buňky;
         }
     }
@@ -339,7 +339,7 @@ bool ohlašZaostřeníBuňky(Plocha& plocha) {
     if (!čtečkaPoslouchá() || !plocha.hasFocus() || !plocha.buňkaKurzoru) return false;
     QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
     zaostření.setChild(plocha.buňkaKurzoru());
-    plocha.zaostřenáBuňka = plocha.buňkaKurzoru();
+    plocha.fokusČtečkyNa(plocha.buňkaKurzoru());
     pošliOznámení(&zaostření);
     return true;
 }

@@ -81,6 +81,9 @@ class Sezení:
         self.přijato = b""
         self.rozepsáno = None  # an utterance whose end is yet to come
         self.řečeno = []  # everything Orca said, in order
+        # Where Orca interrupted what it was saying: the number of utterances
+        # said before each interruption.
+        self.přerušení = []
         self.hra = None
 
     def _spusť(self, název, příkaz, skupina=False, **kw):
@@ -237,6 +240,8 @@ class Sezení:
             *řádky, self.přijato = self.přijato.split(b"\n")
             for řádek in řádky:
                 řádek = řádek.rstrip(b"\r")
+                if b"Interrupting presentation" in řádek:
+                    self.přerušení.append(len(self.řečeno) + len(nové))
                 if self.rozepsáno is None:
                     m = re.search(rb"SPEECH OUTPUT: '(.*)$", řádek)
                     if not m:
@@ -331,6 +336,8 @@ class Hráč:
         self.okno = okno
         self.model = Model(HRÁČŮ)
         self.vstupů = 0
+        self.poslední_klik = 0.0
+        self.kliků = 0
 
     def čekej(self, podmínka, co, limit=ČEKÁNÍ):
         """Reads what Orca says until podmínka(sentences since the start) holds."""
@@ -420,8 +427,13 @@ class Hráč:
         m.kurzor = cíl
         čekané.append(text_buňky(*cíl, "?") + ".")
         if klikem:
+            # Clicks a second apart at least, as a sighted player makes them.
+            time.sleep(max(0.0, self.poslední_klik + 1.0 - time.monotonic()))
             x, y = 96 + cíl[1] * 14 + 7, 8 + cíl[0] * 20 + 10
-            akce = lambda: self.vstup.klik(self.okno, x, y)  # noqa: E731
+
+            def akce():
+                self.poslední_klik = time.monotonic()
+                self.vstup.klik(self.okno, x, y)
         else:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
 
@@ -437,8 +449,21 @@ class Hráč:
         poslední = m.nalezeno == 35 and m.první is not None
         if poslední:
             self.začátek_posledního = len(self.s.řečeno)
+        začátek = len(self.s.řečeno)
         znak = self.vstup_a_řeč(akce, f"{'click' if klikem else 'Enter'} on {cíl}", čekané,
                                 dokonči, dál=poslední)
+        if klikem and not poslední:
+            # Orca interrupts what it is saying when it handles the press;
+            # nothing of what the click brought may be cut off by that (or
+            # by anything else) before the next input.
+            ticho = time.monotonic() + TICHO
+            while time.monotonic() < ticho:
+                self.s.čti(0.05)
+            po = [i for i in self.s.přerušení if i > začátek]
+            if po:
+                raise Selhání(f"click on {cíl}: Orca interrupted itself after "
+                              f"{self.s.řečeno[začátek:po[0]]}")
+            self.kliků += 1
         if cíl in m.znám and m.znám[cíl] != znak:
             raise Selhání(f"{cíl} was {m.znám[cíl]} and is now {znak}")
         m.znám[cíl] = znak
@@ -547,7 +572,8 @@ def hraj(program, adresář):
                 h.otoč(partner[0] if partner else neznámá(m, (první,)), not klikem)
             if tah % 7 == 0 and m.nalezeno < 36:
                 h.stav()
-        print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected")
+        print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected; "
+              f"{h.kliků} clicks told whole and not cut off")
         # The evaluation: the dialog, its list, and the description, which
         # names the winner before the lines and warns about the history after
         # them; the warning's own window says nothing more.
@@ -598,15 +624,29 @@ def hraj(program, adresář):
             raise Selhání(f"after Ok Orca said {s.řečeno[začátek + len(čekané):]}")
         print("ok: after Ok the new deal and its start cell, once")
 
-        # Esc ends the game, which must exit cleanly.
+        # Esc ends the game, which must exit cleanly, and at once, though Orca
+        # listens to its keys: Qt's bridge holds each key event until Orca
+        # has answered, and the game waits for no more than that answer.
+        sanitizer = "libasan" in open(f"/proc/{s.hra.pid}/maps").read()
+        začátek = time.monotonic()
         vstup.klávesa("Escape")
         try:
             kód = s.hra.wait(timeout=30)
         except subprocess.TimeoutExpired:
             raise Selhání("dvojkar still running 30 s after Esc") from None
+        trvání = time.monotonic() - začátek
         if kód != 0:
             raise Selhání(f"dvojkar exited with {kód} after Esc:\n{s.výstup_hry()}")
-        print("ok: Esc ended the game with status 0")
+        # A bound, not a measurement: the game used to wait 300 ms here
+        # whenever a screen reader listened, which a bound of 200 ms tells
+        # apart with room on both sides (the exit takes some 10 ms). A
+        # sanitizer build spends its exit on the leak check, so it only has
+        # to end.
+        mez = 5.0 if sanitizer else 0.2
+        if trvání > mez:
+            raise Selhání(f"dvojkar ended {trvání * 1000:.0f} ms after Esc, more than "
+                          f"{mez * 1000:.0f} ms")
+        print(f"ok: Esc ended the game with status 0, {trvání * 1000:.0f} ms after the key")
         return h
     finally:
         # Orca's whole log, for whoever asks for it.

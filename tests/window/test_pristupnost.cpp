@@ -508,6 +508,18 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(5 * 14 + 5, 0 * 20 + 5));
     hledáMísto(0, 5);
     EXPECT_EQ(čtečka.slyšet(), (Věty{"Karta 2 je už otočená."}));
+    // A reader may have kept its focus on the cell told before the clicks,
+    // or moved it to a clicked one: a key to any of those tells the cell
+    // with the announcement; a key to another moves the focus again.
+    klávesa(Qt::Key_Left);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{rubem(1, 5) + "."}));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{karta(1, 6, '2') + "."}));
+    klávesa(Qt::Key_Left);
+    klávesa(Qt::Key_Left);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{rubem(1, 5) + ".", f(rubem(1, 4))}));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{f(rubem(1, 5))}));
 
     // The button deals as N does.
     okno.NováHra->click();
