@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -32,6 +34,8 @@ namespace {
 
 // How long the application waits at its end for history writes still running.
 constexpr int ČEKÁNÍ_NA_KONCI = 5000;
+// How long the warning that a write did not finish stays up at the end.
+constexpr int UKÁZAT_NA_KONCI = 10000;
 
 // The history writes running in the background, shared with their threads.
 // Blocks go to the file one at a time, in the order the games ended. Never
@@ -43,6 +47,7 @@ struct Zápisy {
     std::uint64_t další = 0;  // the number the next write gets
     std::uint64_t naŘadě = 0; // the number of the write that may go to the file
     QObject* příjemce = nullptr;
+    QString soubor; // the file of the latest write
 };
 
 Zápisy& zápisy() {
@@ -61,6 +66,8 @@ public:
     }
 };
 
+void ohlašNedokončenýZápis();
+
 // Appends the block on a thread of its own and hands the outcome to `hotovo`
 // on the window's thread.
 void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
@@ -72,10 +79,14 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
         if (!z.příjemce && QCoreApplication::instance()) {
             z.příjemce = new Příjemce(QCoreApplication::instance());
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                             z.příjemce, [] { Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI); });
+                             z.příjemce, [] {
+                                 if (!Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI))
+                                     ohlašNedokončenýZápis();
+                             });
         }
         ++z.běží;
         pořadí = z.další++;
+        z.soubor = soubor;
     }
     std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
         Zápisy& z = zápisy();
@@ -100,6 +111,36 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
 QString textUpozornění(bool zapsáno) {
     return zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
                    : QStringLiteral("Výsledky hry se nepodařilo uložit do historie.");
+}
+
+// The game ends while a history write still stands after the wait: the block
+// is most likely lost with the process. Said on standard error, and in a
+// window where one can still be shown (for a limited time: the end of the
+// game must not hang on it).
+void ohlašNedokončenýZápis() {
+    QString soubor;
+    {
+        const std::lock_guard hlídač(zápisy().zámek);
+        soubor = zápisy().soubor;
+    }
+    const QString text = textUpozornění(false);
+    const QString důvod = QStringLiteral("Zápis do souboru historie „%1“ neskončil do %2 s od "
+                                         "konce hry; hra končí bez něj.")
+                              .arg(soubor)
+                              .arg(ČEKÁNÍ_NA_KONCI / 1000);
+    const QByteArray zpráva = (text + QLatin1Char('\n') + důvod + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(zpráva.constData(), 1, static_cast<size_t>(zpráva.size()), stderr);
+    std::fflush(stderr);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    QMessageBox okno(QMessageBox::Warning, QStringLiteral("Vyhodnocení"), text, QMessageBox::Ok);
+    okno.setInformativeText(důvod);
+    okno.setTextFormat(Qt::PlainText);
+    for (QLabel* popisek : okno.findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
+    okno.button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
+    QTimer::singleShot(UKÁZAT_NA_KONCI, &okno, &QMessageBox::accept);
+    okno.exec();
 }
 
 // The warning placed by the window system over the window it belongs to, as
