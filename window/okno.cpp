@@ -178,14 +178,26 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     setTabOrder(Konec, PočetHráčůScroll);
 
     plocha->naKlávesu = [this](int kód) {
+        plocha->fokusZatajen = false;
         řekniKlik();
         hra.klávesa(kód);
         ohlašTah();
     };
     plocha->naKlik = [this](float x, float y) {
+        plocha->fokusZatajen = false;
         řekniKlik();
         hra.klik(x, y);
         ohlašTah(false, true);
+    };
+    // The introduction, then the cursor cell, in one announcement.
+    plocha->naFokus = [this] {
+        if (!úvodČeká || !čtečkaPoslouchá()) return;
+        úvodČeká = false;
+        plocha->fokusZatajen = true;
+        plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
+        plocha->možnýFokusČtečky.reset();
+        Oznámení->ohlaš(větaÚvodu(hra.m.hráč + 1) + QLatin1Char(' ') + textKurzoru(hra.m) +
+                        QLatin1Char('.'));
     };
     plocha->naStav = [this] {
         řekniKlik();
@@ -443,8 +455,9 @@ void Okno::kartyObráceny(int16_t hráč) {
 
 void Okno::rozdáno() {
     // A deal wipes out whatever the same input did before it (N settles a
-    // mismatch first).
-    předBuňkou = QStringList{větaRozdání()};
+    // mismatch first). A deal after the evaluation is told as the start
+    // is, once the board has the focus back.
+    předBuňkou = úvodČeká ? QStringList{} : QStringList{větaRozdání()};
     poBuňce.clear();
     otočenáBuňka = -1;
     pojmenujBody();
@@ -454,6 +467,7 @@ void Okno::hraSkončila() {
     // The last pair is told before the evaluation takes the focus.
     řekniKlik();
     ohlašTah(true);
+    úvodČeká = true;
 }
 
 void Okno::ukažVyhodnocení() {

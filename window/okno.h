@@ -108,6 +108,9 @@ private:
     // accessibility bridge since, and whether the program ends once it does.
     int stisknutá = 0;
     bool uvolněna = true, končí = false;
+    // Whether the board is yet to be introduced (at start-up and after an
+    // evaluation) when it gets the focus.
+    bool úvodČeká = true;
     // The announcement of the last click, until it is told.
     QString klik;
     QTimer časKliku;

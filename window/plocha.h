@@ -50,6 +50,13 @@ public:
     // Assistive technology asked where the cells lie (a screen reader looks
     // for the cell under the pointer when it handles a click).
     std::function<void()> naHledáníMísta;
+    // The board got the focus.
+    std::function<void()> naFokus;
+    // While the board is being introduced, from when it gets the focus to the
+    // next input on it: the cursor cell is told with the introduction, and
+    // assistive technology sees no focused cell (a screen reader would speak
+    // it before the introduction when the window becomes active).
+    bool fokusZatajen = false;
     // The state key S: tells the state of the game, settles nothing.
     std::function<void()> naStav;
     // Draws every cell again after the picture was remade at a new pixel
@@ -63,6 +70,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void připravObraz(qreal dpr);

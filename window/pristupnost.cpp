@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <optional>
 
 #include "okno.h"
@@ -76,6 +77,12 @@ QString větaRozdání() {
     return QStringLiteral("Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.");
 }
 
+QString větaÚvodu(int hráč) {
+    return QStringLiteral("6 řádků po 12 kartách, na tahu hráč %1; šipky a Enter otáčejí karty, "
+                          "S řekne stav hry, N rozdá znovu, Esc hru ukončí.")
+        .arg(hráč);
+}
+
 QString větaPočtuHráčů(int hráčů) {
     return početHráčů(hráčů) + QLatin1Char('.');
 }
@@ -91,7 +98,24 @@ QString větaStavu(const dvojkar::Modul& m) {
         zbývá >= 2 && zbývá <= 4
             ? QStringLiteral("Zbývají %1.").arg(počet(zbývá, "", "dvojice", ""))
             : QStringLiteral("Zbývá %1.").arg(počet(zbývá, "dvojice", "", "dvojic"));
-    return QStringLiteral("Na tahu hráč %1. %2. %3").arg(m.hráč + 1).arg(seznam, zbytek);
+    // What the next input settles first, and a first card waiting for its pair.
+    QString tah;
+    if (m.čeká_obrácení != 0) {
+        const int další = (m.hráč + 1) % std::max<int>(1, m.počet_hráčů);
+        tah = QStringLiteral("Karty %1 a %2 se obrátí zpět, pak je na tahu hráč %3.")
+                  .arg(QLatin1Char(m.karty[m.první_řádek][m.první_sloupec]))
+                  .arg(QLatin1Char(m.karty[m.řádek][m.sloupec]))
+                  .arg(další + 1);
+    } else if (m.otočena != 0) {
+        tah = QStringLiteral("Na tahu hráč %1, karta %2 na řádku %3, sloupci %4 čeká na dvojici.")
+                  .arg(m.hráč + 1)
+                  .arg(QLatin1Char(m.odkryté[m.první_řádek][m.první_sloupec]))
+                  .arg(m.první_řádek + 1)
+                  .arg(m.první_sloupec + 1);
+    } else {
+        tah = QStringLiteral("Na tahu hráč %1.").arg(m.hráč + 1);
+    }
+    return QStringLiteral("%1 %2. %3").arg(tah, seznam, zbytek);
 }
 
 QString jménoVoliče(int hráčů) {
@@ -151,7 +175,7 @@ int PřístupnáPlocha::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* PřístupnáPlocha::focusChild() const {
-    if (!plocha()->hasFocus() || !plocha()->buňkaKurzoru) return nullptr;
+    if (!plocha()->hasFocus() || plocha()->fokusZatajen || !plocha()->buňkaKurzoru) return nullptr;
     return child(plocha()->buňkaKurzoru());
 }
 
@@ -200,7 +224,7 @@ QAccessible::State PřístupnáBuňka::state() const {
     s.invisible = !plocha->isVisible();
     s.focusable = true;
     s.readOnly = true;
-    s.focused = plocha->hasFocus() && plocha->buňkaKurzoru &&
+    s.focused = plocha->hasFocus() && !plocha->fokusZatajen && plocha->buňkaKurzoru &&
                 plocha->buňkaKurzoru() == řádek * dvojkar::SLOUPCŮ + sloupec;
     return s;
 }
@@ -269,6 +293,8 @@ void obsluhaZměn(QAccessibleEvent* e) {
         return;
     std::optional<QAccessibleEvent> buňky;
     if (e->type() == QAccessible::Focus && e->child() < 0) {
+        if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->fokusZatajen)
+            return;
         if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->buňkaKurzoru) {
             buňky.emplace(plocha, QAccessible::Focus);
             buňky->setChild(plocha->buňkaKurzoru());
@@ -336,7 +362,8 @@ bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
 void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
 bool ohlašZaostřeníBuňky(Plocha& plocha) {
-    if (!čtečkaPoslouchá() || !plocha.hasFocus() || !plocha.buňkaKurzoru) return false;
+    if (!čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen || !plocha.buňkaKurzoru)
+        return false;
     QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
     zaostření.setChild(plocha.buňkaKurzoru());
     plocha.fokusČtečkyNa(plocha.buňkaKurzoru());

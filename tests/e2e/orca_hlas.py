@@ -64,6 +64,10 @@ def počet_bodů(n):
     return f"{n} " + ("bod" if n == 1 else "body" if 2 <= n <= 4 else "bodů")
 
 
+ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
+        "N rozdá znovu, Esc hru ukončí.")
+
+
 def text_buňky(a, b, znak):
     return f"Řádek {a + 1}, sloupec {b + 1}: " + ("rubem nahoru" if znak is None
                                                  else f"karta {znak}")
@@ -316,11 +320,23 @@ class Model:
                 f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
 
     def stav(self):
+        """The state key's sentences: what the next input settles, or the
+        first card waiting for its pair, then the points and the pairs left."""
         body = ", ".join(f"hráč {i + 1}: {počet_bodů(b)}" for i, b in enumerate(self.body))
         zbývá = 36 - self.nalezeno
         zbytek = (f"Zbývají {zbývá} dvojice." if 2 <= zbývá <= 4 else
                   f"Zbývá {zbývá} dvojice." if zbývá == 1 else f"Zbývá {zbývá} dvojic.")
-        return [f"Na tahu hráč {self.hráč + 1}.", body[0].upper() + body[1:] + ".", zbytek]
+        if self.neshoda is not None:
+            a, b = (self.znám[c] for c in self.neshoda)
+            tah = (f"Karty {a} a {b} se obrátí zpět, pak je na tahu hráč "
+                   f"{(self.hráč + 1) % self.hráčů + 1}.")
+        elif self.první is not None:
+            (ř, s) = self.první
+            tah = (f"Na tahu hráč {self.hráč + 1}, karta {self.znám[self.první]} na řádku "
+                   f"{ř + 1}, sloupci {s + 1} čeká na dvojici.")
+        else:
+            tah = f"Na tahu hráč {self.hráč + 1}."
+        return [tah, body[0].upper() + body[1:] + ".", zbytek]
 
 
 def věty(řečeno):
@@ -533,9 +549,11 @@ def hraj(program, adresář):
         # the cursor cell is spoken, once.
         h.čekej(lambda _: "Čtečka obrazovky zapnuta." in s.řečeno, "that it is on",
                 ČEKÁNÍ * 3)
+        # Its name, the board, who is on turn and the keys in one sentence,
+        # then the cursor cell.
         h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused",
-                      ["Dvojkar.", text_buňky(0, 0, None) + "."])
-        print("ok: the window and its start cell spoken")
+                      ["Dvojkar.", ÚVOD, text_buňky(0, 0, None) + "."])
+        print("ok: the window, the start-up sentence and its start cell spoken")
 
         # Three players: Tab to the selector, Right by the keys, then a click
         # on its right arrow. Each step is said as a number of players, and
@@ -554,6 +572,7 @@ def hraj(program, adresář):
         m = h.model
         tah = 0
         pípnuto = False
+        stav_s_kartou = stav_po_neshodě = False
         while m.nalezeno < 36:
             tah += 1
             klikem = tah % 4 != 0
@@ -567,9 +586,17 @@ def hraj(program, adresář):
                 if not pípnuto:
                     h.pípni(první)
                     pípnuto = True
+                if not stav_s_kartou:
+                    # S with one card up: it names the card waiting.
+                    h.stav()
+                    stav_s_kartou = True
                 partner = [c for c, z in m.znám.items()
                            if z == znak and c != první and c not in m.lícem]
                 h.otoč(partner[0] if partner else neznámá(m, (první,)), not klikem)
+                if m.neshoda is not None and not stav_po_neshodě:
+                    # S with a mismatch shown: the cards go back, and who is next.
+                    h.stav()
+                    stav_po_neshodě = True
             if tah % 7 == 0 and m.nalezeno < 36:
                 h.stav()
         print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected; "
@@ -611,18 +638,31 @@ def hraj(program, adresář):
         čekané = s.řečeno[začátek:]
         print(f"ok: the evaluation read with the winner first: {vítěz}")
 
-        # Enter on Ok: a new deal; the start cell is spoken once the window
-        # has the focus back (given here as a window manager would).
-        h.vstup_a_řeč(lambda: vstup.klávesa("Return"), "Enter on Ok",
-                      ["Nové rozdání, všech 72 karet rubem nahoru.", "Na tahu hráč 1."])
-        h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused again",
-                      ["Dvojkar.", text_buňky(0, 0, None) + "."])
+        # Enter on Ok: a new deal, which says nothing until the window has the
+        # focus back (given here as a window manager would); then, as at the
+        # start, the board, the turn and the keys, and the start cell.
+        vstup.klávesa("Return")
+        konec_ok = time.monotonic() + ČEKÁNÍ
+        while [w for w in vstup.okna("Vyhodnocení") if w.get_geometry().width == 315]:
+            s._žije()
+            if time.monotonic() > konec_ok:
+                raise Selhání("the evaluation still open after Enter on Ok")
+            s.čti(0.05)
         ticho = time.monotonic() + 2 * TICHO
         while time.monotonic() < ticho:
             s.čti(0.05)
-        if len(s.řečeno) != začátek + len(čekané) + 3:
+        if len(s.řečeno) != začátek + len(čekané):
+            raise Selhání(f"Enter on Ok: Orca said {s.řečeno[začátek + len(čekané):]}")
+        h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused again",
+                      ["Dvojkar.", ÚVOD, text_buňky(0, 0, None) + "."])
+        ticho = time.monotonic() + 2 * TICHO
+        while time.monotonic() < ticho:
+            s.čti(0.05)
+        # Two utterances: the window's name; the sentence with the cell.
+        if len(s.řečeno) != začátek + len(čekané) + 2:
             raise Selhání(f"after Ok Orca said {s.řečeno[začátek + len(čekané):]}")
-        print("ok: after Ok the new deal and its start cell, once")
+        print("ok: after Ok nothing until the window is back, then the start-up sentence "
+              "and the start cell, once")
 
         # Esc ends the game, which must exit cleanly, and at once, though Orca
         # listens to its keys: Qt's bridge holds each key event until Orca

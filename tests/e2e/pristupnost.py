@@ -53,6 +53,8 @@ RUBEM = "rubem nahoru"
 VÝCHOZÍ_POPIS = "6 řádků po 12 kartách"
 ZÁMEK = "Počet hráčů zůstane až do nové hry stejný."
 ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
+ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
+        "N rozdá znovu, Esc hru ukončí.")
 ZPĚT = "Obě karty zase rubem nahoru."
 SYMBOL = r"[0-9A-Z]"
 
@@ -80,7 +82,10 @@ class Model:
         self.neshoda = None     # the two cards of a mismatch, shown until the next input
         self.volič = True       # the players selector still enabled
         self.nalezeno = 0
-        self.zaostřená = (0, 0)  # the cell whose focus was told last
+        self.zaostřená = (0, 0)  # the cell whose focus was told last, or clicked since
+        # Cells a screen reader may hold as focused: the one whose focus was
+        # told last and those clicked since (a click moves the focus untold).
+        self.možné = {(0, 0)}
 
     def znak(self, cell):
         return self.znám[cell] if cell in self.lícem else None
@@ -321,7 +326,7 @@ class Vstup:
 ZNÁMÉ_TEXTY = {
     "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
     "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
-    ROZDÁNÍ, "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
+    ROZDÁNÍ, ÚVOD, "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
 }
 BEZ_ZNAKŮ = [
     r"\d+",
@@ -338,6 +343,8 @@ BEZ_ZNAKŮ = [
     r"Hráč \d má \d+ bod(y|ů)?\.",
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
     r"Na tahu hráč 1\.",
+    r"6 řádků po 12 kartách, na tahu hráč \d+; šipky a Enter otáčejí karty, S řekne stav hry, "
+    r"N rozdá znovu, Esc hru ukončí\.",
     r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
     r"Řádek \d, sloupec \d+: rubem nahoru\.?",
 ]
@@ -504,19 +511,23 @@ class Hráč:
 
     # -- one step --------------------------------------------------------------
 
-    def krok(self, akce, popis, před, po, otočí=False):
+    def krok(self, akce, popis, před, po, otočí=False, klikem=False):
         """Does akce, then waits for and checks exactly what it should bring,
         in order: an announcement of před (the settling sentences), the focus
         moving to the cursor cell if it is another cell than the last told,
         and an announcement of po (what the move brought); with the cursor
         cell kept, one announcement of před, the cell if a card was turned on
-        it (otočí), and po. po may be a function of the symbol turned, learned
-        from what was told, which is returned."""
+        it (otočí), and po. A click is one announcement, the cell in it when
+        it moved or a card was turned, and moves no focus that is told; a key
+        to a cell a reader may hold as focused tells that cell the same way.
+        po may be a function of the symbol turned, learned from what was
+        told, which is returned."""
         m = self.model
         self.kroků += 1
         start = len(self.čtečka.události)
         akce()
         přesun = m.kurzor != m.zaostřená
+        celé = klikem or (přesun and m.kurzor in m.možné)
         buňka = text_buňky(*m.kurzor, "X")[:-1] if otočí else text_buňky(*m.kurzor, m.znak(m.kurzor))
         znak = None
         if otočí:
@@ -532,7 +543,10 @@ class Hráč:
             buňka += znak
         if callable(po):
             po = po(znak)
-        if přesun:
+        if celé:
+            vše = před + ([buňka + "."] if otočí or přesun else []) + po
+            čekané = [("hlášení", " ".join(vše))] if vše else []
+        elif přesun:
             čekané = ([("hlášení", " ".join(před))] if před else []) + [("fokus", buňka)] \
                 + ([("hlášení", " ".join(po))] if po else [])
         else:
@@ -550,6 +564,11 @@ class Hráč:
         self.oznámení += sum(1 for t, _ in čekané if t == "hlášení")
         if přesun and any(t == "fokus" for t, _ in věci(u)):
             m.zaostřená = m.kurzor
+            m.možné = {m.kurzor}
+        elif celé:
+            m.zaostřená = m.kurzor
+            if klikem:
+                m.možné.add(m.kurzor)
         return u, znak
 
     def po_kroku(self, u, popis):
@@ -602,7 +621,7 @@ class Hráč:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
         if cíl in m.lícem:
             u, _ = self.krok(akce, popis + " (face up)", před,
-                             [f"Karta {m.znám[cíl]} je už otočená."])
+                             [f"Karta {m.znám[cíl]} je už otočená."], klikem=klikem)
             self.po_kroku(u, popis)
             return None
         konec = m.nalezeno == 35 and m.první is not None
@@ -619,7 +638,7 @@ class Hráč:
                         f"{počet_bodů(m.body[m.hráč] + 1)}."]
             return [f"Neshoda: {m.znám[m.první]} a {znak}."]
 
-        u, znak = self.krok(akce, popis, před, po, otočí=True)
+        u, znak = self.krok(akce, popis, před, po, otočí=True, klikem=klikem and not konec)
         if konec:
             # The evaluation opens right after the announcement, its list
             # with the focus, so a screen reader reads the lines.
@@ -818,16 +837,15 @@ def hraj(program, adresář):
             raise Selhání(f"{len(x_dialog)} X windows of the evaluation after the warning")
         h.vstup.zaostři(x_dialog[0])
         h.vstup.klávesa("Return")
-        h.čtečka.čekej(lambda: věci(h.čtečka.události[start:]),
-                       "the announcement of the new deal")
-        # No window manager gives the focus back: it is given here, and the
-        # start cell is told once, as its focus.
+        # The new deal is told as the start is, once the board has the focus
+        # back: no window manager gives it here, so it is given, and the
+        # board is introduced, then its start cell told as its focus.
         h.čtečka.čekej(lambda: not h.vstup.okna("Vyhodnocení"), "the evaluation closed")
         h.vstup.zaostři(h.x_okno)
         h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
                        "the start cell after the evaluation")
         h.čtečka.pumpuj()
-        čekané = [("hlášení", ROZDÁNÍ), ("fokus", text_buňky(0, 0, None))]
+        čekané = [("hlášení", ÚVOD), ("fokus", text_buňky(0, 0, None))]
         if věci(h.čtečka.události[start:]) != čekané:
             h.chyby.append(f"after the evaluation: told {věci(h.čtečka.události[start:])}, "
                            f"expected {čekané}")

@@ -370,6 +370,38 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
     for (const Případ& p : případy) EXPECT_EQ(utf8(p.věta), p.text);
 }
 
+// The board is introduced once, before its cell, the first time it gets the
+// focus with a screen reader listening, and again once a game has ended: the
+// deal after the evaluation is not told on its own.
+TEST_F(PřístupnéOkno, ÚvodPřiSpuštěníAPoKonciHry) {
+    Odposlech čtečka(okno);
+    const auto fokusZpět = [&] {
+        okno.NováHra->setFocus();
+        okno.plocha->setFocus();
+        return čtečka.slyšet();
+    };
+    const Věty úvod{utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."};
+    EXPECT_EQ(úvod, Věty{"6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, "
+                         "S řekne stav hry, N rozdá znovu, Esc hru ukončí. Řádek 1, sloupec 1: "
+                         "rubem nahoru."});
+    EXPECT_EQ(fokusZpět(), úvod);
+    EXPECT_EQ(fokusZpět(), Věty{}) << "once";
+    // The end of a game, as the rules report it, then the deal that follows.
+    okno.hraSkončila();
+    (void)čtečka.slyšet();
+    okno.NováHra->setFocus();
+    okno.NováHra->click();
+    // The button gives the board the focus back, which introduces it; the
+    // deal itself is not told on its own.
+    EXPECT_EQ(čtečka.slyšet(), úvod);
+    EXPECT_EQ(fokusZpět(), Věty{});
+    klávesa(Qt::Key_N);
+    const Věty poN = čtečka.slyšet();
+    ASSERT_FALSE(poN.empty());
+    EXPECT_EQ(poN[0], "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.")
+        << "N in the game";
+}
+
 TEST_F(PřístupnéOkno, OznamovatelJeOznámenímVeStavovémŘádku) {
     // Orca speaks a notification inside a status bar without calling it one.
     QAccessibleInterface* řádek = rozhraní(okno.Oznámení);
@@ -403,7 +435,10 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     Odposlech čtečka(okno);
     okno.PočetHráčůScroll->setFocus();
     QTest::keyClick(okno.PočetHráčůScroll, Qt::Key_Right);
-    EXPECT_EQ(čtečka.slyšet(), (Věty{"2 hráči."})) << "the selector's step; the focus is back";
+    // The board is introduced the first time it gets the focus with a screen
+    // reader listening.
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"2 hráči.", utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."}))
+        << "the selector's step; the focus is back";
     ASSERT_TRUE(okno.plocha->hasFocus());
     okno.PočetHráčůScroll->setValue(3); // as the mouse does
     EXPECT_EQ(čtečka.slyšet(), (Věty{"3 hráči."}));
@@ -453,10 +488,16 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
         {Qt::Key_Up, {f(rubem(1, 4))}, "a move"},
         {Qt::Key_Return, {karta(1, 4, '1') + ". Neshoda: 7 a 1."}, "a mismatch: 7 and 1"},
         {Qt::Key_S,
-         {"Na tahu hráč 3. Hráč 1: 0 bodů, hráč 2: 1 bod, hráč 3: 0 bodů. "
-          "Zbývá 35 dvojic."},
-         "the state key settles nothing"},
-        {Qt::Key_N, {rozdání, f(rubem(1, 1))}, "a new deal: the mismatch wiped out with it"},
+         {"Karty 7 a 1 se obrátí zpět, pak je na tahu hráč 1. Hráč 1: 0 bodů, hráč 2: 1 bod, "
+          "hráč 3: 0 bodů. Zbývá 35 dvojic."},
+         "the state key settles nothing, and tells what the next input will"},
+        {Qt::Key_Down, {zpět + " Na tahu hráč 1, má 0 bodů.", f(rubem(2, 4))}, "settled"},
+        {Qt::Key_Return, {karta(2, 4, '7') + "."}, "a first card"},
+        {Qt::Key_S,
+         {"Na tahu hráč 1, karta 7 na řádku 2, sloupci 4 čeká na dvojici. Hráč 1: 0 bodů, "
+          "hráč 2: 1 bod, hráč 3: 0 bodů. Zbývá 35 dvojic."},
+         "the state key names the card waiting for its pair"},
+        {Qt::Key_N, {rozdání, f(rubem(1, 1))}, "a new deal: the first card wiped out with it"},
         {Qt::Key_N, {rozdání}, "and another, the cursor already there"},
     };
     for (const Případ& p : případy) {
