@@ -84,7 +84,7 @@ QString větaÚvodu(int hráč) {
 }
 
 QString větaPočtuHráčů(int hráčů) {
-    return početHráčů(hráčů) + QLatin1Char('.');
+    return jménoVoliče(hráčů) + QLatin1Char('.');
 }
 
 QString větaStavu(const dvojkar::Modul& m) {
@@ -248,8 +248,9 @@ public:
 };
 
 // The players selector, named with the number it shows ("Počet hráčů: 3
-// hráči"); its value stays the bare number.
-class PřístupnýVolič : public QAccessibleWidget, public QAccessibleValueInterface {
+// hráči"). It offers no value of its own: a screen reader would speak the
+// bare number after the name that says it already.
+class PřístupnýVolič : public QAccessibleWidget {
 public:
     explicit PřístupnýVolič(QScrollBar* s) : QAccessibleWidget(s, QAccessible::ScrollBar) {}
     QScrollBar* volič() const { return static_cast<QScrollBar*>(widget()); }
@@ -257,15 +258,6 @@ public:
         if (t == QAccessible::Name) return jménoVoliče(volič()->value());
         return QAccessibleWidget::text(t);
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    QVariant currentValue() const override { return volič()->value(); }
-    void setCurrentValue(const QVariant& v) override { volič()->setValue(v.toInt()); }
-    QVariant maximumValue() const override { return volič()->maximum(); }
-    QVariant minimumValue() const override { return volič()->minimum(); }
-    QVariant minimumStepSize() const override { return volič()->singleStep(); }
 };
 
 QAccessibleInterface* továrna(const QString&, QObject* objekt) {

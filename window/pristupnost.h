@@ -55,7 +55,7 @@ QString větaRozdání();
 // At start-up and after each evaluation, once the board has the focus: the
 // board, who is to move, and the keys, in one sentence.
 QString větaÚvodu(int hráč);
-// The players selector moved: "3 hráči."
+// The players selector moved: "Počet hráčů: 3 hráči."
 QString větaPočtuHráčů(int počet);
 // The state of the game, on the state key: who is to move, every player's
 // points, the pairs left. "Na tahu hráč 2. Hráč 1: 3 body, hráč 2: 0 bodů.

@@ -561,11 +561,11 @@ def hraj(program, adresář):
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Nová hra = N tlačítko."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Konec = Esc tlačítko."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to the selector",
-                      ["Počet hráčů: 1 hráč posuvná lišta 1."])
+                      ["Počet hráčů: 1 hráč posuvná lišta."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Right"), "Right on the selector",
-                      ["2 hráči.", text_buňky(0, 0, None) + "."])
+                      ["Počet hráčů: 2 hráči.", text_buňky(0, 0, None) + "."])
         h.vstup_a_řeč(lambda: vstup.klik(okno, 96 + 89 - 6, 176 + 8), "a click on its arrow",
-                      ["3 hráči."])
+                      ["Počet hráčů: 3 hráči."])
         print("ok: three players chosen by the keys and the mouse")
         h.stav()
 

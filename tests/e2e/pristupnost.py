@@ -326,13 +326,13 @@ class Vstup:
 ZNÁMÉ_TEXTY = {
     "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
     "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
-    ROZDÁNÍ, ÚVOD, "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
+    ROZDÁNÍ, ÚVOD, ÚVOD + " " + text_buňky(0, 0, None) + ".", "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
 }
 BEZ_ZNAKŮ = [
     r"\d+",
     r"Hráč \d+: \d+ bod(y|ů)?(, na tahu)?",
     r"Počet hráčů: \d+ hráč(i|ů)?",
-    r"\d+ hráč(i|ů)?\.",
+    r"Počet hráčů: \d+ hráč(i|ů)?\.",
     r"Hráč \d+: \d+ bod(y|ů)?, hráč \d+: \d+ bod(y|ů)?(, hráč \d+: \d+ bod(y|ů)?)?\.",
     r"Zbývá(jí)? \d+ dvojic(e)?\.",
     r"Na tahu hráč \d\.",
@@ -344,7 +344,7 @@ BEZ_ZNAKŮ = [
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
     r"Na tahu hráč 1\.",
     r"6 řádků po 12 kartách, na tahu hráč \d+; šipky a Enter otáčejí karty, S řekne stav hry, "
-    r"N rozdá znovu, Esc hru ukončí\.",
+    r"N rozdá znovu, Esc hru ukončí\.( Řádek 1, sloupec 1: rubem nahoru\.)?",
     r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
     r"Řádek \d, sloupec \d+: rubem nahoru\.?",
 ]
@@ -725,10 +725,16 @@ def hraj(program, adresář):
         h.zkontroluj_strom()
         start = len(h.čtečka.události)
         h.vstup.zaostři(h.x_okno)
-        # The board's focus is told as its cursor cell's, and the board
-        # itself never reads as focused.
-        h.čtečka.čekej(lambda: ("fokus", text_buňky(0, 0, None))
-                       in věci(h.čtečka.události[start:]), "the start cell focused")
+        # The board is introduced with its cursor cell in one announcement;
+        # no cell reads as focused until the first input (a screen reader
+        # would speak it before the introduction), and the board itself never.
+        úvod = ("hlášení", ÚVOD + " " + text_buňky(0, 0, None) + ".")
+        h.čtečka.čekej(lambda: úvod in věci(h.čtečka.události[start:]), "the introduction")
+        h.čtečka.pumpuj()
+        if any(t == "fokus" for t, _ in věci(h.čtečka.události[start:])):
+            h.chyby.append(f"a cell focused before the first input: "
+                           f"{věci(h.čtečka.události[start:])}")
+        h.model.možné = set()
         h.p["plocha"].clear_cache()
         if h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED):
             h.chyby.append("the board itself reads as focused")
@@ -746,7 +752,8 @@ def hraj(program, adresář):
             start = len(h.čtečka.události)
             h.vstup.klávesa("Right")
             # The new number told, then the focus back on the cursor cell.
-            čekané = [("hlášení", f"{hodnota} hráči."), ("fokus", text_buňky(0, 0, None))]
+            čekané = [("hlášení", f"Počet hráčů: {hodnota} hráči."),
+                      ("fokus", text_buňky(0, 0, None))]
             h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
                            "the board focused after the selector")
             h.čtečka.pumpuj()
@@ -842,15 +849,16 @@ def hraj(program, adresář):
         # board is introduced, then its start cell told as its focus.
         h.čtečka.čekej(lambda: not h.vstup.okna("Vyhodnocení"), "the evaluation closed")
         h.vstup.zaostři(h.x_okno)
-        h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
+        h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 1,
                        "the start cell after the evaluation")
         h.čtečka.pumpuj()
-        čekané = [("hlášení", ÚVOD), ("fokus", text_buňky(0, 0, None))]
+        čekané = [("hlášení", ÚVOD + " " + text_buňky(0, 0, None) + ".")]
         if věci(h.čtečka.události[start:]) != čekané:
             h.chyby.append(f"after the evaluation: told {věci(h.čtečka.události[start:])}, "
                            f"expected {čekané}")
         h.model = Model()
         h.model.volič = True
+        h.model.možné = set()
         h.čtečka.čekej(lambda: h.najdi_okno() and h.p["plocha"].getChildAtIndex(0).name
                        == "Řádek 1, sloupec 1: rubem nahoru", "the new deal on the board")
         h.zkontroluj_všechny_texty("the new deal")

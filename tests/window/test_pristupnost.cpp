@@ -291,13 +291,11 @@ TEST_F(PřístupnéOkno, PopiskyMajíJménaSHráčem) {
     }
     EXPECT_EQ(jméno(okno.PočetHráčů), "1");
     EXPECT_EQ(utf8(rozhraní(okno.PočetHráčů)->text(QAccessible::Description)), "Počet hráčů");
-    // The selector reads as the number of players; its value is the number.
+    // The selector reads as the number of players, once: no value besides.
     QAccessibleInterface* volič = rozhraní(okno.PočetHráčůScroll);
     EXPECT_EQ(volič->role(), QAccessible::ScrollBar);
     EXPECT_EQ(jméno(okno.PočetHráčůScroll), "Počet hráčů: 1 hráč");
-    ASSERT_NE(volič->valueInterface(), nullptr);
-    EXPECT_EQ(volič->valueInterface()->currentValue().toInt(), 1);
-    EXPECT_EQ(volič->valueInterface()->maximumValue().toInt(), 10);
+    EXPECT_EQ(volič->valueInterface(), nullptr);
     for (auto [n, text] : {std::pair{3, "Počet hráčů: 3 hráči"},
                            {5, "Počet hráčů: 5 hráčů"},
                            {2, "Počet hráčů: 2 hráči"}}) {
@@ -358,7 +356,8 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
         {větaObrácení(), "Obě karty zase rubem nahoru."},
         {větaTahu(3, 2), "Na tahu hráč 3, má 2 body."},
         {větaPípnutí('Z'), "Karta Z je už otočená."},
-        {větaPočtuHráčů(3), "3 hráči."},
+        {větaPočtuHráčů(3), "Počet hráčů: 3 hráči."},
+        {větaPočtuHráčů(1), "Počet hráčů: 1 hráč."},
         {větaStavu(m),
          "Na tahu hráč 2. Hráč 1: 1 bod, hráč 2: 4 body, hráč 3: 30 bodů. Zbývá 1 dvojice."},
         {větaStavu(sám), "Na tahu hráč 1. Hráč 1: 0 bodů. Zbývá 33 dvojic."},
@@ -437,11 +436,12 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     QTest::keyClick(okno.PočetHráčůScroll, Qt::Key_Right);
     // The board is introduced the first time it gets the focus with a screen
     // reader listening.
-    EXPECT_EQ(čtečka.slyšet(), (Věty{"2 hráči.", utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."}))
+    EXPECT_EQ(čtečka.slyšet(),
+              (Věty{"Počet hráčů: 2 hráči.", utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."}))
         << "the selector's step; the focus is back";
     ASSERT_TRUE(okno.plocha->hasFocus());
     okno.PočetHráčůScroll->setValue(3); // as the mouse does
-    EXPECT_EQ(čtečka.slyšet(), (Věty{"3 hráči."}));
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"Počet hráčů: 3 hráči."}));
     okno.plocha->setFocus();
     // The platform's bridge tells the board's focus as the cursor cell's.
     okno.plocha->zaostřenáBuňka = 0;
