@@ -166,6 +166,12 @@ QString bodů(int n) {
     return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
 }
 
+// "1 pokus", "3 pokusy", "50 pokusů".
+QString pokusů(int n) {
+    const char* slovo = n == 1 ? "pokus" : n >= 2 && n <= 4 ? "pokusy" : "pokusů";
+    return QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(slovo);
+}
+
 // The announcement of the evaluation, to screen readers only: a status bar
 // holding a notification, read by its name and by the label inside.
 class ŘádekHlášení : public QWidget {
@@ -218,8 +224,14 @@ QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& z�
 
 } // namespace
 
+QString větaNávodu() {
+    return QStringLiteral("Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
+}
+
 QString větaVítěze(const dvojkar::Modul& m) {
     const int hráčů = std::clamp<int>(m.počet_hráčů, 1, dvojkar::MAX_HRÁČŮ);
+    if (hráčů == 1)
+        return QStringLiteral("Konec hry: %1, %2.").arg(bodů(m.body[0]), pokusů(m.pokusy[0]));
     int nejvíc = m.body[0];
     for (int i = 1; i < hráčů; ++i) nejvíc = std::max<int>(nejvíc, m.body[i]);
     QStringList vítězové;
@@ -256,13 +268,11 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
     const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
-    // A screen reader gets the winner and every line at once when the list
-    // takes the focus.
-    popis << větaVítěze(m);
-    for (const std::string& řádek : řádky) {
-        popis << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
-        Výpis->addItem(popis.back());
-    }
+    // A screen reader gets the winner and how to walk the lines when the
+    // list takes the focus, then each line as the player moves to it.
+    popis << větaVítěze(m) << větaNávodu();
+    for (const std::string& řádek : řádky)
+        Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
     Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
     Výpis->setAccessibleDescription(popis.join(QLatin1Char('\n')));
 

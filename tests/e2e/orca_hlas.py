@@ -64,6 +64,7 @@ def počet_bodů(n):
     return f"{n} " + ("bod" if n == 1 else "body" if 2 <= n <= 4 else "bodů")
 
 
+NÁVOD = "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru."
 ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
         "N rozdá znovu, Esc hru ukončí.")
 
@@ -618,11 +619,11 @@ def hraj(program, adresář):
         varování = ["Výsledky hry se nepodařilo uložit do historie.",
                     f"Soubor historie „{soubor}“ nelze otevřít: je to adresář."]
         začátek_ř = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky."]
-        možná = [začátek_ř + ["\n".join([vítěz] + řádky + varování)],
-                 začátek_ř + ["\n".join([vítěz] + řádky), " ".join(varování)],
+        možná = [začátek_ř + ["\n".join([vítěz, NÁVOD] + varování)],
+                 začátek_ř + ["\n".join([vítěz, NÁVOD]), " ".join(varování)],
                  # Orca puts the dialog's name before an announcement that
                  # comes while the list has the focus.
-                 začátek_ř + ["\n".join([vítěz] + řádky), "Vyhodnocení dialog",
+                 začátek_ř + ["\n".join([vítěz, NÁVOD]), "Vyhodnocení dialog",
                               " ".join(varování)]]
         h.čekej(lambda _: "Vyhodnocení dialog." in s.řečeno[h.začátek_posledního:],
                 "the evaluation")
@@ -637,6 +638,17 @@ def hraj(program, adresář):
             raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected one of {možná}")
         čekané = s.řečeno[začátek:]
         print(f"ok: the evaluation read with the winner first: {vítěz}")
+        # Each line as the player moves to it: the list starts on the first,
+        # Down goes to the others and Up back again.
+        for klávesa, řádek in [("Down", ř) for ř in řádky[1:]] + [
+                ("Up", ř) for ř in reversed(řádky[:-1])]:
+            h.vstup_a_řeč(lambda: vstup.klávesa(klávesa), f"{klávesa} in the results",
+                          věty([řádek]), dál=True)
+            ticho = time.monotonic() + TICHO
+            while time.monotonic() < ticho:
+                s.čti(0.05)
+        print(f"ok: the {len(řádky)} lines read one by one as the player moves")
+        čekané = s.řečeno[začátek:]
 
         # Enter on Ok: a new deal, which says nothing until the window has the
         # focus back (given here as a window manager would); then, as at the

@@ -56,6 +56,7 @@ ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
 ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
         "N rozdá znovu, Esc hru ukončí.")
 ZPĚT = "Obě karty zase rubem nahoru."
+NÁVOD = "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru."
 SYMBOL = r"[0-9A-Z]"
 
 
@@ -326,7 +327,7 @@ class Vstup:
 ZNÁMÉ_TEXTY = {
     "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
     "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
-    ROZDÁNÍ, ÚVOD, ÚVOD + " " + text_buňky(0, 0, None) + ".", "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
+    ROZDÁNÍ, ÚVOD, NÁVOD, ÚVOD + " " + text_buňky(0, 0, None) + ".", "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
 }
 BEZ_ZNAKŮ = [
     r"\d+",
@@ -343,6 +344,7 @@ BEZ_ZNAKŮ = [
     r"Hráč \d má \d+ bod(y|ů)?\.",
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
     r"Na tahu hráč 1\.",
+    r"Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru\.",
     r"6 řádků po 12 kartách, na tahu hráč \d+; šipky a Enter otáčejí karty, S řekne stav hry, "
     r"N rozdá znovu, Esc hru ukončí\.( Řádek 1, sloupec 1: rubem nahoru\.)?",
     r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
@@ -919,19 +921,19 @@ def zkontroluj_vyhodnocení(h, dialog, upozornění):
     vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
              f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
              f"každý {počet_bodů(body)}.")
-    # The warning follows the results in the description when the write
-    # failed before the window was up; else it is announced after them.
+    # The description: the winner and how to walk the lines, which are
+    # read one by one; the warning follows when the write failed before the
+    # window was up, else it is announced after them.
     popis = seznam.description.split("\n")
-    if popis[:len(řádky) + 1] != [vítěz] + řádky or (
-            len(popis) > len(řádky) + 1 and popis[len(řádky) + 1:len(řádky) + 2]
-            != ["Výsledky hry se nepodařilo uložit do historie."]):
+    if popis[:2] != [vítěz, NÁVOD] or (
+            len(popis) > 2 and popis[2:3] != ["Výsledky hry se nepodařilo uložit do historie."]):
         h.chyby.append(f"the list's description is {seznam.description!r}")
-    if len(popis) == len(řádky) + 1:
+    if len(popis) == 2:
         h.čtečka.čekej(lambda: any(varování(e) for e in h.čtečka.události),
                        "the warning announced")
     h.čtečka.pumpuj()
     ohlášená = [e for e in h.čtečka.události if varování(e)]
-    if len(ohlášená) != (0 if len(popis) > len(řádky) + 1 else 1):
+    if len(ohlášená) != (0 if len(popis) > 2 else 1):
         h.chyby.append(f"the warning announced {len(ohlášená)} times, the description "
                        f"{seznam.description!r}")
     texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(upozornění)

@@ -736,3 +736,36 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
         }
     }
 }
+
+// What a screen reader hears first in the evaluation: who won, who tied, or
+// for one player the points and the attempts; then how to walk the lines.
+TEST(VětaVítěze, VítězRemízaAJedenHráč) {
+    struct Případ {
+        const char* název;
+        std::vector<int> body, pokusy;
+        const char* věta;
+    };
+    const Případ případy[] = {
+        {"one player", {36}, {50}, "Konec hry: 36 bodů, 50 pokusů."},
+        {"one player, few attempts", {36}, {4}, "Konec hry: 36 bodů, 4 pokusy."},
+        {"a winner", {10, 20, 6}, {30, 30, 30}, "Vítěz: hráč 2, 20 bodů."},
+        {"a winner of one point", {1, 35}, {1, 40}, "Vítěz: hráč 2, 35 bodů."},
+        {"two tied",
+         {12, 12, 12, 0},
+         {20, 20, 20, 20},
+         "Nerozhodně: hráči 1, 2 a 3, každý 12 bodů."},
+        {"two of three tied", {18, 0, 18}, {20, 20, 20}, "Nerozhodně: hráči 1 a 3, každý 18 bodů."},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        dvojkar::Modul m;
+        m.počet_hráčů = static_cast<int16_t>(p.body.size());
+        for (size_t i = 0; i < p.body.size(); ++i) {
+            m.body[i] = static_cast<int16_t>(p.body[i]);
+            m.pokusy[i] = p.pokusy[i];
+        }
+        EXPECT_EQ(větaVítěze(m).toStdString(), p.věta);
+    }
+    EXPECT_EQ(větaNávodu().toStdString(),
+              "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
+}
