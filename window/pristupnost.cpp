@@ -103,8 +103,8 @@ QString větaStavu(const dvojkar::Modul& m) {
     if (m.čeká_obrácení != 0) {
         const int další = (m.hráč + 1) % std::max<int>(1, m.počet_hráčů);
         tah = QStringLiteral("Karty %1 a %2 se obrátí zpět, pak je na tahu hráč %3.")
-                  .arg(QLatin1Char(m.karty[m.první_řádek][m.první_sloupec]))
-                  .arg(QLatin1Char(m.karty[m.řádek][m.sloupec]))
+                  .arg(QLatin1Char(m.odkryté[m.první_řádek][m.první_sloupec]))
+                  .arg(QLatin1Char(m.odkryté[m.řádek][m.sloupec]))
                   .arg(další + 1);
     } else if (m.otočena != 0) {
         tah = QStringLiteral("Na tahu hráč %1, karta %2 na řádku %3, sloupci %4 čeká na dvojici.")
@@ -285,6 +285,7 @@ void obsluhaZměn(QAccessibleEvent* e) {
         return;
     std::optional<QAccessibleEvent> buňky;
     if (e->type() == QAccessible::Focus && e->child() < 0) {
+        // The board being introduced tells its cell with the introduction.
         if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->fokusZatajen)
             return;
         if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->buňkaKurzoru) {
