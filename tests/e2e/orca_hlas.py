@@ -10,13 +10,19 @@ the game.
 What Orca says is read from the log's "SPEECH OUTPUT" lines.
 
 A game of three players is played to the end through XTEST input, every move
-decided from nothing but what Orca said, and for each input what Orca said
-is checked: the cell on every move and the symbol of every card turned, the
-outcome and the next player in the order things happen, no role word with a
-move or an outcome, never the symbol of a face-down card, the state key's
-sentence, the players selector as a number of players, the board not
-introduced again when the focus comes back, and at the end the results with
-the winner. The game is ended as a player ends it (Esc) and must exit with 0.
+decided from nothing but what Orca said, one player using the keys and
+another clicking (clicks a second apart at least, right after mismatches and
+across rows), and for each input what Orca said is checked: the start-up
+sentence after the window's name, the cell on every move and the place and
+symbol of every card turned, nothing of a click interrupted before the next
+input, the outcome and the next player in the order things happen, no role
+word with a move or an outcome, never the symbol of a face-down card, the
+state key's sentence (also with a card up and with a mismatch shown), the
+players selector as a number of players, once, the board not introduced
+again when the focus comes back, and at the end the results with the winner
+and each line as the arrows reach it. The game is ended as a player ends it
+(Esc) and must exit with 0, within a bound far below the 300 ms the program
+once waited there.
 
 Orca will not start while another Orca of the same user runs anywhere on the
 machine (it looks with "pgrep -u UID -x orca"), so copies of this test take
@@ -355,6 +361,8 @@ class Hráč:
         self.vstupů = 0
         self.poslední_klik = 0.0
         self.kliků = 0
+        self.kliků_po_neshodě = 0  # clicks that first turned a mismatch back
+        self.kliků_jinam = 0       # clicks on another row than the cursor's
 
     def čekej(self, podmínka, co, limit=ČEKÁNÍ):
         """Reads what Orca says until podmínka(sentences since the start) holds."""
@@ -440,6 +448,8 @@ class Hráč:
         m = self.model
         if not klikem:
             self.jdi(cíl)
+        po_neshodě = m.neshoda is not None
+        jinam = cíl[0] != m.kurzor[0]
         čekané = m.usaď()
         m.kurzor = cíl
         čekané.append(text_buňky(*cíl, "?") + ".")
@@ -481,6 +491,8 @@ class Hráč:
                 raise Selhání(f"click on {cíl}: Orca interrupted itself after "
                               f"{self.s.řečeno[začátek:po[0]]}")
             self.kliků += 1
+            self.kliků_po_neshodě += po_neshodě
+            self.kliků_jinam += jinam
         if cíl in m.znám and m.znám[cíl] != znak:
             raise Selhání(f"{cíl} was {m.znám[cíl]} and is now {znak}")
         m.znám[cíl] = znak
@@ -600,8 +612,12 @@ def hraj(program, adresář):
                     stav_po_neshodě = True
             if tah % 7 == 0 and m.nalezeno < 36:
                 h.stav()
+        if not h.kliků_po_neshodě or not h.kliků_jinam:
+            raise Selhání(f"of {h.kliků} clicks {h.kliků_po_neshodě} came right after a "
+                          f"mismatch and {h.kliků_jinam} on another row: both must occur")
         print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected; "
-              f"{h.kliků} clicks told whole and not cut off")
+              f"{h.kliků} clicks told whole and not cut off ({h.kliků_po_neshodě} right after a "
+              f"mismatch, {h.kliků_jinam} on another row)")
         # The evaluation: the dialog, its list, and the description, which
         # names the winner before the lines and warns about the history after
         # them; the warning's own window says nothing more.
