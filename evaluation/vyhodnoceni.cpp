@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -33,6 +35,8 @@ namespace {
 
 // How long the application waits at its end for history writes still running.
 constexpr int ČEKÁNÍ_NA_KONCI = 5000;
+// How long the warning that a write did not finish stays up at the end.
+constexpr int UKÁZAT_NA_KONCI = 10000;
 
 // The history writes running in the background, shared with their threads.
 // Blocks go to the file one at a time, in the order the games ended. Never
@@ -44,6 +48,7 @@ struct Zápisy {
     std::uint64_t další = 0;  // the number the next write gets
     std::uint64_t naŘadě = 0; // the number of the write that may go to the file
     QObject* příjemce = nullptr;
+    QString soubor; // the file of the latest write
 };
 
 Zápisy& zápisy() {
@@ -62,6 +67,8 @@ public:
     }
 };
 
+void ohlašNedokončenýZápis();
+
 // Appends the block on a thread of its own and hands the outcome to `hotovo`
 // on the window's thread.
 void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
@@ -73,10 +80,14 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
         if (!z.příjemce && QCoreApplication::instance()) {
             z.příjemce = new Příjemce(QCoreApplication::instance());
             QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                             z.příjemce, [] { Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI); });
+                             z.příjemce, [] {
+                                 if (!Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI))
+                                     ohlašNedokončenýZápis();
+                             });
         }
         ++z.běží;
         pořadí = z.další++;
+        z.soubor = soubor;
     }
     std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
         Zápisy& z = zápisy();
@@ -103,6 +114,36 @@ QString textUpozornění(bool zapsáno) {
                    : QStringLiteral("Výsledky hry se nepodařilo uložit do historie.");
 }
 
+// The game ends while a history write still stands after the wait: the block
+// is most likely lost with the process. Said on standard error, and in a
+// window where one can still be shown (for a limited time: the end of the
+// game must not hang on it).
+void ohlašNedokončenýZápis() {
+    QString soubor;
+    {
+        const std::lock_guard hlídač(zápisy().zámek);
+        soubor = zápisy().soubor;
+    }
+    const QString text = textUpozornění(false);
+    const QString důvod = QStringLiteral("Zápis do souboru historie „%1“ neskončil do %2 s od "
+                                         "konce hry; hra končí bez něj.")
+                              .arg(soubor)
+                              .arg(ČEKÁNÍ_NA_KONCI / 1000);
+    const QByteArray zpráva = (text + QLatin1Char('\n') + důvod + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(zpráva.constData(), 1, static_cast<size_t>(zpráva.size()), stderr);
+    std::fflush(stderr);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QStringLiteral("offscreen"))
+        return;
+    QMessageBox okno(QMessageBox::Warning, QStringLiteral("Vyhodnocení"), text, QMessageBox::Ok);
+    okno.setInformativeText(důvod);
+    okno.setTextFormat(Qt::PlainText);
+    for (QLabel* popisek : okno.findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
+    okno.button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
+    QTimer::singleShot(UKÁZAT_NA_KONCI, &okno, &QMessageBox::accept);
+    okno.exec();
+}
+
 // The warning placed by the window system over the window it belongs to, as
 // its transient, the way the evaluation itself is placed: QDialog would move
 // it over that window's position, which is still the corner of the screen
@@ -123,6 +164,11 @@ protected:
 // "1 bod", "3 body", "12 bodů".
 QString bodů(int n) {
     return dvojkar::početně(n, "bod", "body", "bodů");
+}
+
+// "1 pokus", "3 pokusy", "50 pokusů".
+QString pokusů(int n) {
+    return dvojkar::početně(n, "pokus", "pokusy", "pokusů");
 }
 
 // The announcement of the evaluation, to screen readers only: a status bar
@@ -177,8 +223,14 @@ QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& z�
 
 } // namespace
 
+QString větaNávodu() {
+    return QStringLiteral("Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
+}
+
 QString větaVítěze(const dvojkar::Modul& m) {
     const int hráčů = std::clamp<int>(m.počet_hráčů, 1, dvojkar::MAX_HRÁČŮ);
+    if (hráčů == 1)
+        return QStringLiteral("Konec hry: %1, %2.").arg(bodů(m.body[0]), pokusů(m.pokusy[0]));
     int nejvíc = m.body[0];
     for (int i = 1; i < hráčů; ++i) nejvíc = std::max<int>(nejvíc, m.body[i]);
     QStringList vítězové;
@@ -215,13 +267,11 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
     const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
-    // A screen reader gets the winner and every line at once when the list
-    // takes the focus.
-    popis << větaVítěze(m);
-    for (const std::string& řádek : řádky) {
-        popis << QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size()));
-        Výpis->addItem(popis.back());
-    }
+    // A screen reader gets the winner and how to walk the lines when the
+    // list takes the focus, then each line as the player moves to it.
+    popis << větaVítěze(m) << větaNávodu();
+    for (const std::string& řádek : řádky)
+        Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
     Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
     Výpis->setAccessibleDescription(popis.join(QLatin1Char('\n')));
 

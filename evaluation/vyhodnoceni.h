@@ -15,7 +15,10 @@ class QPushButton;
 
 // The first sentence of the list's accessible description: who won, or who
 // tied. "Vítěz: hráč 2, 20 bodů." / "Nerozhodně: hráči 1 a 3, každý 12 bodů."
+// / for one player "Konec hry: 36 bodů, 50 pokusů."
 QString větaVítěze(const dvojkar::Modul& m);
+// The second: how to walk the lines, each spoken as the player moves to it.
+QString větaNávodu();
 
 class Vyhodnocení : public QDialog {
 public:

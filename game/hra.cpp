@@ -139,6 +139,7 @@ void Hra::nová_hra() {
     smaž_zprávu();
     m.volič_povolen = true;
     obrazovka.povolVolič(true);
+    obrazovka.rozdáno();
 }
 
 void Hra::tah() {
@@ -173,12 +174,16 @@ void Hra::tah() {
             m.otočena = 0;
             ++m.nalezeno;
             dobře();
+            obrazovka.dvojiceNalezena(m.hráč, m.karty[m.řádek][m.sloupec]);
             if (m.nalezeno == PÁRŮ) {
+                obrazovka.hraSkončila();
                 summary();
                 return;
             }
         } else {
             špatně();
+            obrazovka.dvojiceMinula(m.karty[m.první_řádek][m.první_sloupec],
+                                    m.karty[m.řádek][m.sloupec]);
         }
     }
     m.volič_povolen = false;
@@ -211,6 +216,7 @@ void Hra::obrať_karty_zpět() {
     obrazovka.pozadíZprávy(m.barva_okna);
     obrazovka.textZprávy({});
     m.čeká_obrácení = 0;
+    obrazovka.kartyObráceny(m.hráč);
 }
 
 void Hra::překresli() {

@@ -94,6 +94,27 @@ public:
     }
     // Shows the evaluation of the finished game and returns once it is closed.
     virtual void ukažVyhodnocení() = 0;
+
+    // What happened, for whoever tells it in other ways than the picture (a
+    // screen reader). Each comes once the record and the screen show it.
+    // The second card of the current player's turn matched the first: the
+    // player now has m.body[hráč] points.
+    virtual void dvojiceNalezena(int16_t hráč, char znak) {
+        (void)hráč;
+        (void)znak;
+    }
+    // The second card did not match the first; both stay face up until the
+    // next input.
+    virtual void dvojiceMinula(char první, char druhý) {
+        (void)první;
+        (void)druhý;
+    }
+    // The two cards of a mismatch went face down and the turn passed to hráč.
+    virtual void kartyObráceny(int16_t hráč) { (void)hráč; }
+    // A new deal: every card face down, player 0 to move.
+    virtual void rozdáno() {}
+    // The last pair was found; the evaluation comes next.
+    virtual void hraSkončila() {}
 };
 
 // SplitMix64: plenty for shuffling 72 cards, and cheap. A deal takes each

@@ -178,39 +178,48 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     setTabOrder(Konec, PočetHráčůScroll);
 
     plocha->naKlávesu = [this](int kód) {
-        předTahem();
+        plocha->fokusZatajen = false;
+        řekniKlik();
         hra.klávesa(kód);
         ohlašTah();
     };
     plocha->naKlik = [this](float x, float y) {
-        předTahem();
+        plocha->fokusZatajen = false;
+        řekniKlik();
         hra.klik(x, y);
-        ohlašTah();
+        ohlašTah(false, true);
     };
-    plocha->naStav = [this] { ohlašStav(); };
+    // The introduction, then the cursor cell, in one announcement.
+    plocha->naFokus = [this] {
+        if (!úvodČeká || !čtečkaPoslouchá()) return;
+        úvodČeká = false;
+        plocha->fokusZatajen = true;
+        plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
+        plocha->možnýFokusČtečky.reset();
+        Oznámení->ohlaš(větaÚvodu(hra.m.hráč + 1) + QLatin1Char(' ') + textKurzoru(hra.m) +
+                        QLatin1Char('.'));
+    };
+    plocha->naStav = [this] {
+        řekniKlik();
+        ohlašStav();
+    };
+    // A screen reader that looks for what lies under the pointer is handling
+    // the click: the click is told once that is done.
+    plocha->naHledáníMísta = [this] {
+        if (!klik.isEmpty()) QTimer::singleShot(0, this, &Okno::řekniKlik);
+    };
+    časKliku.setSingleShot(true);
+    časKliku.setInterval(MEZ_KLIKU_MS);
+    connect(&časKliku, &QTimer::timeout, this, &Okno::řekniKlik);
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
     connect(NováHra, &QPushButton::clicked, this, [this] {
-        předTahem();
+        řekniKlik();
         hra.nová_hra();
         ohlašTah();
         plocha->setFocus(Qt::OtherFocusReason);
     });
-    connect(Konec, &QPushButton::clicked, this, [this] {
-        if (!QAccessible::isActive()) {
-            close();
-            QCoreApplication::quit();
-            return;
-        }
-        // With a screen reader listening, Qt's accessibility bridge holds a
-        // copy of each key event until the registry answers, or for 100 ms at
-        // most, and frees none still held at exit: the Esc that pressed Konec
-        // would be one. The window goes at once; the game ends once that time
-        // has passed.
-        QGuiApplication::setQuitOnLastWindowClosed(false);
-        close();
-        QTimer::singleShot(300, qApp, &QCoreApplication::quit);
-    });
+    connect(Konec, &QPushButton::clicked, this, &Okno::skonči);
     // Esc presses Konec from whichever control has the focus.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
@@ -219,25 +228,68 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
 
     popišProČtečky(*this);
+    qApp->installEventFilter(this);
     const QColor okno = palette().color(QPalette::Window);
     hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
     // The first deal is no news: nothing is announced before the first input.
     předBuňkou.clear();
     poBuňce.clear();
     otočenáBuňka = -1;
-    rozdává = false;
     std::memcpy(řečeno, hra.m.odkryté, sizeof řečeno);
     plocha->setFocus(Qt::OtherFocusReason);
 }
 
 Okno::~Okno() = default;
 
-void Okno::předTahem() {
-    if (hra.m.čeká_obrácení != 0) předBuňkou << větaObrácení();
+bool Okno::eventFilter(QObject* objekt, QEvent* event) {
+    const auto typ = event->type();
+    if (typ == QEvent::KeyPress || typ == QEvent::ShortcutOverride || typ == QEvent::KeyRelease) {
+        const auto* klávesa = static_cast<QKeyEvent*>(event);
+        if (typ != QEvent::KeyRelease) {
+            if (!klávesa->isAutoRepeat()) {
+                stisknutá = klávesa->key();
+                uvolněna = false;
+            }
+        } else if (klávesa->key() == stisknutá &&
+                   (!event->spontaneous() || objekt->isWidgetType())) {
+            // Past the accessibility bridge: handed back by it, or on its way
+            // from the window to a widget, which the bridge lets through.
+            uvolněna = true;
+            if (končí) {
+                končí = false;
+                QCoreApplication::quit();
+            }
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
 }
 
-void Okno::ohlašTah(bool oknoOdchází) {
-    rozdává = false;
+void Okno::skonči() {
+    // With a screen reader listening, Qt's accessibility bridge takes every
+    // key event as it comes to a window, asks the registry whether a listener
+    // wants it, and hands a copy back when the answer comes (or after 100 ms
+    // without one); a copy still held when the program ends is never freed.
+    // The release of the key that ended the game is the one that can be on
+    // that way: the game ends as soon as it is past the bridge, or has not
+    // come within the bridge's limit. The window goes at once.
+    const bool čekáNaUvolnění = čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
+    if (!čekáNaUvolnění) {
+        close();
+        QCoreApplication::quit();
+        return;
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    close();
+    končí = true;
+    // Past the bridge's own time limit every copy is back, answered or not.
+    QTimer::singleShot(MEZ_KONCE_MS, this, [this] {
+        if (!končí) return;
+        končí = false;
+        QCoreApplication::quit();
+    });
+}
+
+void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     // Every cell that reads differently now says so, for whoever keeps a copy.
     for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
         for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
@@ -249,7 +301,32 @@ void Okno::ohlašTah(bool oknoOdchází) {
     QStringList před = std::exchange(předBuňkou, {});
     QStringList po = std::exchange(poBuňce, {});
     const bool otočeno = std::exchange(otočenáBuňka, -1) == kurzor;
-    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází) {
+    if (klikem && !oknoOdchází) {
+        // The click is told whole, the cell included, and the focus moves
+        // to the cell untold: a screen reader that handles the press after
+        // the focus has moved takes the new cell without a word, and
+        // interrupts whatever is being said when it does.
+        if ((otočeno || kurzor != plocha->zaostřenáBuňka) && plocha->hasFocus())
+            před << textKurzoru(hra.m) + QLatin1Char('.');
+        před << po;
+        if (plocha->hasFocus()) {
+            plocha->zaostřenáBuňka = kurzor;
+            plocha->možnýFokusČtečky.set(static_cast<size_t>(kurzor));
+        }
+        if (před.isEmpty()) return;
+        klik = před.join(QLatin1Char(' '));
+        if (!čtečkaPoslouchá()) {
+            řekniKlik();
+            return;
+        }
+        časKliku.start();
+        return;
+    }
+    // A move to a cell the screen reader may take for focused already is
+    // told with the rest, not as the focus moving.
+    const bool možnáZaostřená = kurzor >= 0 && kurzor < dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ &&
+                                plocha->možnýFokusČtečky.test(static_cast<size_t>(kurzor));
+    if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází && !možnáZaostřená) {
         // The focus moves to the cell, which a screen reader speaks as it reads
         // now, the card turned on it included. Without the focus the board
         // tells the cell when it gets it back.
@@ -258,9 +335,17 @@ void Okno::ohlašTah(bool oknoOdchází) {
         if (!po.isEmpty()) Oznámení->ohlaš(po.join(QLatin1Char(' ')));
         return;
     }
-    if (otočeno || kurzor != plocha->zaostřenáBuňka) před << textKurzoru(hra.m) + QLatin1Char('.');
+    // Without the focus the board tells the cell when it gets it back.
+    if ((otočeno || kurzor != plocha->zaostřenáBuňka) && (oknoOdchází || plocha->hasFocus()))
+        před << textKurzoru(hra.m) + QLatin1Char('.');
+    if (!oknoOdchází && plocha->hasFocus()) plocha->zaostřenáBuňka = kurzor;
     před << po;
     if (!před.isEmpty()) Oznámení->ohlaš(před.join(QLatin1Char(' ')));
+}
+
+void Okno::řekniKlik() {
+    časKliku.stop();
+    if (!klik.isEmpty()) Oznámení->ohlaš(std::exchange(klik, {}));
 }
 
 void Okno::ohlašStav() {
@@ -269,7 +354,7 @@ void Okno::ohlašStav() {
 
 void Okno::pojmenujBody() {
     for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
-        const QString jméno = jménoBodů(i, hra.m.body[i], PočetBodů[i]->font().bold());
+        const QString jméno = jménoBodů(i, hra.m.body[i], i == hra.m.hráč);
         if (PočetBodů[i]->accessibleName() != jméno) PočetBodů[i]->setAccessibleName(jméno);
     }
 }
@@ -302,13 +387,7 @@ void Okno::voličZměněn(int hodnota) {
 }
 
 void Okno::smažPlochu() {
-    // Only a deal clears the board; it wipes out whatever the same move did
-    // before it (N settles a mismatch first).
     plocha->smaž();
-    předBuňkou = QStringList{větaRozdání()};
-    poBuňce.clear();
-    otočenáBuňka = -1;
-    rozdává = true;
 }
 
 void Okno::vyplň(int x, int y, int šířka, int výška, Barva barva) {
@@ -325,8 +404,6 @@ void Okno::textBodů(int i, std::string_view text) {
 }
 
 void Okno::tučnéBody(int i, bool tučně) {
-    // The bold mark moves to a player when the turn passes to them.
-    if (tučně && !rozdává) předBuňkou << větaTahu(i + 1, hra.m.body[i]);
     QFont f = PočetBodů[i]->font();
     if (f.bold() == tučně) return;
     f.setBold(tučně);
@@ -340,13 +417,6 @@ void Okno::viditelnéBody(int i, bool viditelné) {
 
 void Okno::textZprávy(std::string_view text) {
     Message->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-    // "OK!" for a pair just found, the second card under the cursor; "K<>7"
-    // for a mismatch, both cards face up.
-    const dvojkar::Modul& m = hra.m;
-    if (text == "OK!")
-        poBuňce << větaShody(m.odkryté[m.řádek][m.sloupec], m.hráč + 1, m.body[m.hráč]);
-    else if (text.size() == 4 && text.substr(1, 2) == "<>")
-        poBuňce << větaNeshody(text[0], text[3]);
 }
 
 void Okno::pozadíZprávy(Barva barva) {
@@ -369,9 +439,38 @@ void Okno::pípni() {
     poBuňce << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }
 
-void Okno::ukažVyhodnocení() {
+void Okno::dvojiceNalezena(int16_t hráč, char znak) {
+    poBuňce << větaShody(znak, hráč + 1, hra.m.body[hráč]);
+}
+
+void Okno::dvojiceMinula(char první, char druhý) {
+    poBuňce << větaNeshody(první, druhý);
+}
+
+void Okno::kartyObráceny(int16_t hráč) {
+    // Settled before the input's own move: told before the cursor cell.
+    předBuňkou << větaObrácení() << větaTahu(hráč + 1, hra.m.body[hráč]);
+    pojmenujBody();
+}
+
+void Okno::rozdáno() {
+    // A deal wipes out whatever the same input did before it (N settles a
+    // mismatch first). A deal after the evaluation is told as the start
+    // is, once the board has the focus back.
+    předBuňkou = úvodČeká ? QStringList{} : QStringList{větaRozdání()};
+    poBuňce.clear();
+    otočenáBuňka = -1;
+    pojmenujBody();
+}
+
+void Okno::hraSkončila() {
     // The last pair is told before the evaluation takes the focus.
+    řekniKlik();
     ohlašTah(true);
+    úvodČeká = true;
+}
+
+void Okno::ukažVyhodnocení() {
     // Kept until the next evaluation or the end of the window, not dropped
     // once closed: Qt's accessibility bridge hands the release of the Enter
     // that closed it back to it when the registry answers, and would lose a

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -57,15 +58,29 @@ public:
     void pípni() override;
     void kartaOtočena(int16_t a, int16_t b) override;
     void ukažVyhodnocení() override;
+    void dvojiceNalezena(int16_t hráč, char znak) override;
+    void dvojiceMinula(char první, char druhý) override;
+    void kartyObráceny(int16_t hráč) override;
+    void rozdáno() override;
+    void hraSkončila() override;
+
+    // The longest the program waits at its end for a key event that Qt's
+    // accessibility bridge still holds (its own limit is 100 ms).
+    static constexpr int MEZ_KONCE_MS = 150;
+    // How long a click's announcement waits at most for a screen reader to
+    // handle the click itself.
+    static constexpr int MEZ_KLIKU_MS = 400;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Watches the key events of the whole application on their way in.
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // Konec: the window closes and the program ends.
+    void skonči();
     void voličPosunut(int hodnota);
     void voličZměněn(int hodnota);
-    // Before input on the board: what settling a shown mismatch will bring.
-    void předTahem();
     // After a move or a deal: tells a screen reader, in the order things
     // happened, what settling brought (the cards going back, the turn
     // passing, a new deal), the cursor cell (as the focus moving to it, or as
@@ -73,21 +88,32 @@ private:
     // Before a window takes the focus away (oknoOdchází), the focus moving
     // to the cell would be dropped by a screen reader: the cell is told with
     // the rest instead.
-    void ohlašTah(bool oknoOdchází = false);
+    // A click (klikem) is told whole, once the screen reader has handled the
+    // press (see naHledáníMísta), at the latest MEZ_KLIKU_MS after it, or at
+    // the next input.
+    void ohlašTah(bool oknoOdchází = false, bool klikem = false);
+    void řekniKlik();
     // The state key: who is to move, the points, the pairs left.
     void ohlašStav();
     // The name of each score label: the player, the points, on turn or not.
     void pojmenujBody();
 
-    // What the calls of the rules during one move amount to, in sentences for
+    // What the rules reported during one move amounts to, in sentences for
     // a screen reader, in the order they happened: what settled before the
     // cursor cell, and what the move brought after it.
     QStringList předBuňkou, poBuňce;
     // The cell under the cursor turned up by this move, -1 if none.
     int otočenáBuňka = -1;
+    // The last key pressed, whether its release has got past the
+    // accessibility bridge since, and whether the program ends once it does.
+    int stisknutá = 0;
+    bool uvolněna = true, končí = false;
+    // Whether the board is yet to be introduced (at start-up and after an
+    // evaluation) when it gets the focus.
+    bool úvodČeká = true;
+    // The announcement of the last click, until it is told.
+    QString klik;
+    QTimer časKliku;
     // Each cell as last told.
     char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
-    // From the start of a deal to the end of the move: the deal announces
-    // itself, and the bold mark it gives player 1 passes no turn.
-    bool rozdává = false;
 };

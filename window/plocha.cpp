@@ -206,6 +206,16 @@ void Plocha::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void Plocha::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (naFokus) naFokus();
+}
+
+void Plocha::focusOutEvent(QFocusEvent* event) {
+    fokusZatajen = false;
+    QWidget::focusOutEvent(event);
+}
+
 void Plocha::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPointF bod = event->position();

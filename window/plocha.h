@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -33,8 +34,29 @@ public:
     // column) has the cursor.
     std::function<QString(int a, int b)> textBuňky;
     std::function<int()> buňkaKurzoru;
-    // The cell whose focus a screen reader was told last, -1 before any.
+    // The cell the screen reader knows as focused, -1 before any.
     int zaostřenáBuňka = -1;
+    // Where the screen reader may take the focus to be: the cell whose focus
+    // it was told last, and every cell clicked since (a reader may or may not
+    // move its own idea of the focus to a clicked cell). A focus event for
+    // one of these could be dropped as no change.
+    std::bitset<dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ> možnýFokusČtečky;
+    void fokusČtečkyNa(int buňka) {
+        zaostřenáBuňka = buňka;
+        možnýFokusČtečky.reset();
+        if (buňka >= 0 && buňka < static_cast<int>(možnýFokusČtečky.size()))
+            možnýFokusČtečky.set(static_cast<size_t>(buňka));
+    }
+    // Assistive technology asked where the cells lie (a screen reader looks
+    // for the cell under the pointer when it handles a click).
+    std::function<void()> naHledáníMísta;
+    // The board got the focus.
+    std::function<void()> naFokus;
+    // While the board is being introduced, from when it gets the focus to the
+    // next input on it: the cursor cell is told with the introduction, and
+    // assistive technology sees no focused cell (a screen reader would speak
+    // it before the introduction when the window becomes active).
+    bool fokusZatajen = false;
     // The state key S: tells the state of the game, settles nothing.
     std::function<void()> naStav;
     // Draws every cell again after the picture was remade at a new pixel
@@ -48,6 +70,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void připravObraz(qreal dpr);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <optional>
 
 #include "okno.h"
@@ -71,8 +72,14 @@ QString větaRozdání() {
     return QStringLiteral("Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.");
 }
 
+QString větaÚvodu(int hráč) {
+    return QStringLiteral("6 řádků po 12 kartách, na tahu hráč %1; šipky a Enter otáčejí karty, "
+                          "S řekne stav hry, N rozdá znovu, Esc hru ukončí.")
+        .arg(hráč);
+}
+
 QString větaPočtuHráčů(int hráčů) {
-    return početHráčů(hráčů) + QLatin1Char('.');
+    return jménoVoliče(hráčů) + QLatin1Char('.');
 }
 
 QString větaStavu(const dvojkar::Modul& m) {
@@ -85,7 +92,24 @@ QString větaStavu(const dvojkar::Modul& m) {
     const QString zbytek =
         dvojkar::tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
         dvojkar::početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
-    return QStringLiteral("Na tahu hráč %1. %2. %3").arg(m.hráč + 1).arg(seznam, zbytek);
+    // What the next input settles first, and a first card waiting for its pair.
+    QString tah;
+    if (m.čeká_obrácení != 0) {
+        const int další = (m.hráč + 1) % std::max<int>(1, m.počet_hráčů);
+        tah = QStringLiteral("Karty %1 a %2 se obrátí zpět, pak je na tahu hráč %3.")
+                  .arg(QLatin1Char(m.odkryté[m.první_řádek][m.první_sloupec]))
+                  .arg(QLatin1Char(m.odkryté[m.řádek][m.sloupec]))
+                  .arg(další + 1);
+    } else if (m.otočena != 0) {
+        tah = QStringLiteral("Na tahu hráč %1, karta %2 na řádku %3, sloupci %4 čeká na dvojici.")
+                  .arg(m.hráč + 1)
+                  .arg(QLatin1Char(m.odkryté[m.první_řádek][m.první_sloupec]))
+                  .arg(m.první_řádek + 1)
+                  .arg(m.první_sloupec + 1);
+    } else {
+        tah = QStringLiteral("Na tahu hráč %1.").arg(m.hráč + 1);
+    }
+    return QStringLiteral("%1 %2. %3").arg(tah, seznam, zbytek);
 }
 
 QString jménoVoliče(int hráčů) {
@@ -145,11 +169,12 @@ int PřístupnáPlocha::indexOfChild(const QAccessibleInterface* child) const {
 }
 
 QAccessibleInterface* PřístupnáPlocha::focusChild() const {
-    if (!plocha()->hasFocus() || !plocha()->buňkaKurzoru) return nullptr;
+    if (!plocha()->hasFocus() || plocha()->fokusZatajen || !plocha()->buňkaKurzoru) return nullptr;
     return child(plocha()->buňkaKurzoru());
 }
 
 QAccessibleInterface* PřístupnáPlocha::childAt(int x, int y) const {
+    if (plocha()->naHledáníMísta) plocha()->naHledáníMísta();
     const QPoint bod = plocha()->mapFromGlobal(QPoint(x, y));
     if (bod.x() < 0 || bod.y() < 0) return nullptr;
     return buňka(bod.y() / VÝŠKA_BUŇKY, bod.x() / ŠÍŘKA_BUŇKY);
@@ -179,6 +204,7 @@ QString PřístupnáBuňka::text(QAccessible::Text t) const {
 
 QRect PřístupnáBuňka::rect() const {
     if (!plocha) return {};
+    if (plocha->naHledáníMísta) plocha->naHledáníMísta();
     return QRect(plocha->mapToGlobal(QPoint(sloupec * ŠÍŘKA_BUŇKY, řádek * VÝŠKA_BUŇKY)),
                  QSize(ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY));
 }
@@ -192,7 +218,7 @@ QAccessible::State PřístupnáBuňka::state() const {
     s.invisible = !plocha->isVisible();
     s.focusable = true;
     s.readOnly = true;
-    s.focused = plocha->hasFocus() && plocha->buňkaKurzoru &&
+    s.focused = plocha->hasFocus() && !plocha->fokusZatajen && plocha->buňkaKurzoru &&
                 plocha->buňkaKurzoru() == řádek * dvojkar::SLOUPCŮ + sloupec;
     return s;
 }
@@ -216,8 +242,9 @@ public:
 };
 
 // The players selector, named with the number it shows ("Počet hráčů: 3
-// hráči"); its value stays the bare number.
-class PřístupnýVolič : public QAccessibleWidget, public QAccessibleValueInterface {
+// hráči"). It offers no value of its own: a screen reader would speak the
+// bare number after the name that says it already.
+class PřístupnýVolič : public QAccessibleWidget {
 public:
     explicit PřístupnýVolič(QScrollBar* s) : QAccessibleWidget(s, QAccessible::ScrollBar) {}
     QScrollBar* volič() const { return static_cast<QScrollBar*>(widget()); }
@@ -225,15 +252,6 @@ public:
         if (t == QAccessible::Name) return jménoVoliče(volič()->value());
         return QAccessibleWidget::text(t);
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    QVariant currentValue() const override { return volič()->value(); }
-    void setCurrentValue(const QVariant& v) override { volič()->setValue(v.toInt()); }
-    QVariant maximumValue() const override { return volič()->maximum(); }
-    QVariant minimumValue() const override { return volič()->minimum(); }
-    QVariant minimumStepSize() const override { return volič()->singleStep(); }
 };
 
 QAccessibleInterface* továrna(const QString&, QObject* objekt) {
@@ -261,10 +279,13 @@ void obsluhaZměn(QAccessibleEvent* e) {
         return;
     std::optional<QAccessibleEvent> buňky;
     if (e->type() == QAccessible::Focus && e->child() < 0) {
+        // The board being introduced tells its cell with the introduction.
+        if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->fokusZatajen)
+            return;
         if (auto* plocha = dynamic_cast<Plocha*>(e->object()); plocha && plocha->buňkaKurzoru) {
             buňky.emplace(plocha, QAccessible::Focus);
             buňky->setChild(plocha->buňkaKurzoru());
-            plocha->zaostřenáBuňka = plocha->buňkaKurzoru();
+            plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
             e = &*buňky;
         }
     }
@@ -328,10 +349,11 @@ bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
 void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
 bool ohlašZaostřeníBuňky(Plocha& plocha) {
-    if (!čtečkaPoslouchá() || !plocha.hasFocus() || !plocha.buňkaKurzoru) return false;
+    if (!čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen || !plocha.buňkaKurzoru)
+        return false;
     QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
     zaostření.setChild(plocha.buňkaKurzoru());
-    plocha.zaostřenáBuňka = plocha.buňkaKurzoru();
+    plocha.fokusČtečkyNa(plocha.buňkaKurzoru());
     pošliOznámení(&zaostření);
     return true;
 }

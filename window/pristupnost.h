@@ -52,11 +52,15 @@ QString větaPípnutí(char znak);
 QString větaZámku();
 // A new deal: every card face down, player 1 to move.
 QString větaRozdání();
-// The players selector moved: "3 hráči."
+// At start-up and after each evaluation, once the board has the focus: the
+// board, who is to move, and the keys, in one sentence.
+QString větaÚvodu(int hráč);
+// The players selector moved: "Počet hráčů: 3 hráči."
 QString větaPočtuHráčů(int počet);
 // The state of the game, on the state key: who is to move, every player's
 // points, the pairs left. "Na tahu hráč 2. Hráč 1: 3 body, hráč 2: 0 bodů.
-// Zbývá 34 dvojic."
+// Zbývá 34 dvojic." With a mismatch shown, the two cards go back first and
+// the next player moves; with a first card up, it waits for its pair.
 QString větaStavu(const dvojkar::Modul& m);
 // The accessible name of the players selector: "Počet hráčů: 3 hráči".
 QString jménoVoliče(int hráčů);

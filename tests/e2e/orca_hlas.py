@@ -10,13 +10,19 @@ the game.
 What Orca says is read from the log's "SPEECH OUTPUT" lines.
 
 A game of three players is played to the end through XTEST input, every move
-decided from nothing but what Orca said, and for each input what Orca said
-is checked: the cell on every move and the symbol of every card turned, the
-outcome and the next player in the order things happen, no role word with a
-move or an outcome, never the symbol of a face-down card, the state key's
-sentence, the players selector as a number of players, the board not
-introduced again when the focus comes back, and at the end the results with
-the winner. The game is ended as a player ends it (Esc) and must exit with 0.
+decided from nothing but what Orca said, one player using the keys and
+another clicking (clicks a second apart at least, right after mismatches and
+across rows), and for each input what Orca said is checked: the start-up
+sentence after the window's name, the cell on every move and the place and
+symbol of every card turned, nothing of a click interrupted before the next
+input, the outcome and the next player in the order things happen, no role
+word with a move or an outcome, never the symbol of a face-down card, the
+state key's sentence (also with a card up and with a mismatch shown), the
+players selector as a number of players, once, the board not introduced
+again when the focus comes back, and at the end the results with the winner
+and each line as the arrows reach it. The game is ended as a player ends it
+(Esc) and must exit with 0, within a bound far below the 300 ms the program
+once waited there.
 
 Orca will not start while another Orca of the same user runs anywhere on the
 machine (it looks with "pgrep -u UID -x orca"), so copies of this test take
@@ -64,6 +70,11 @@ def počet_bodů(n):
     return f"{n} " + ("bod" if n == 1 else "body" if 2 <= n <= 4 else "bodů")
 
 
+NÁVOD = "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru."
+ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
+        "N rozdá znovu, Esc hru ukončí.")
+
+
 def text_buňky(a, b, znak):
     return f"Řádek {a + 1}, sloupec {b + 1}: " + ("rubem nahoru" if znak is None
                                                  else f"karta {znak}")
@@ -81,6 +92,9 @@ class Sezení:
         self.přijato = b""
         self.rozepsáno = None  # an utterance whose end is yet to come
         self.řečeno = []  # everything Orca said, in order
+        # Where Orca interrupted what it was saying: the number of utterances
+        # said before each interruption.
+        self.přerušení = []
         self.hra = None
 
     def _spusť(self, název, příkaz, skupina=False, **kw):
@@ -237,6 +251,8 @@ class Sezení:
             *řádky, self.přijato = self.přijato.split(b"\n")
             for řádek in řádky:
                 řádek = řádek.rstrip(b"\r")
+                if b"Interrupting presentation" in řádek:
+                    self.přerušení.append(len(self.řečeno) + len(nové))
                 if self.rozepsáno is None:
                     m = re.search(rb"SPEECH OUTPUT: '(.*)$", řádek)
                     if not m:
@@ -311,11 +327,23 @@ class Model:
                 f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
 
     def stav(self):
+        """The state key's sentences: what the next input settles, or the
+        first card waiting for its pair, then the points and the pairs left."""
         body = ", ".join(f"hráč {i + 1}: {počet_bodů(b)}" for i, b in enumerate(self.body))
         zbývá = 36 - self.nalezeno
         zbytek = (f"Zbývají {zbývá} dvojice." if 2 <= zbývá <= 4 else
                   f"Zbývá {zbývá} dvojice." if zbývá == 1 else f"Zbývá {zbývá} dvojic.")
-        return [f"Na tahu hráč {self.hráč + 1}.", body[0].upper() + body[1:] + ".", zbytek]
+        if self.neshoda is not None:
+            a, b = (self.znám[c] for c in self.neshoda)
+            tah = (f"Karty {a} a {b} se obrátí zpět, pak je na tahu hráč "
+                   f"{(self.hráč + 1) % self.hráčů + 1}.")
+        elif self.první is not None:
+            (ř, s) = self.první
+            tah = (f"Na tahu hráč {self.hráč + 1}, karta {self.znám[self.první]} na řádku "
+                   f"{ř + 1}, sloupci {s + 1} čeká na dvojici.")
+        else:
+            tah = f"Na tahu hráč {self.hráč + 1}."
+        return [tah, body[0].upper() + body[1:] + ".", zbytek]
 
 
 def věty(řečeno):
@@ -331,6 +359,10 @@ class Hráč:
         self.okno = okno
         self.model = Model(HRÁČŮ)
         self.vstupů = 0
+        self.poslední_klik = 0.0
+        self.kliků = 0
+        self.kliků_po_neshodě = 0  # clicks that first turned a mismatch back
+        self.kliků_jinam = 0       # clicks on another row than the cursor's
 
     def čekej(self, podmínka, co, limit=ČEKÁNÍ):
         """Reads what Orca says until podmínka(sentences since the start) holds."""
@@ -416,12 +448,19 @@ class Hráč:
         m = self.model
         if not klikem:
             self.jdi(cíl)
+        po_neshodě = m.neshoda is not None
+        jinam = cíl[0] != m.kurzor[0]
         čekané = m.usaď()
         m.kurzor = cíl
         čekané.append(text_buňky(*cíl, "?") + ".")
         if klikem:
+            # Clicks a second apart at least, as a sighted player makes them.
+            time.sleep(max(0.0, self.poslední_klik + 1.0 - time.monotonic()))
             x, y = 96 + cíl[1] * 14 + 7, 8 + cíl[0] * 20 + 10
-            akce = lambda: self.vstup.klik(self.okno, x, y)  # noqa: E731
+
+            def akce():
+                self.poslední_klik = time.monotonic()
+                self.vstup.klik(self.okno, x, y)
         else:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
 
@@ -437,8 +476,23 @@ class Hráč:
         poslední = m.nalezeno == 35 and m.první is not None
         if poslední:
             self.začátek_posledního = len(self.s.řečeno)
+        začátek = len(self.s.řečeno)
         znak = self.vstup_a_řeč(akce, f"{'click' if klikem else 'Enter'} on {cíl}", čekané,
                                 dokonči, dál=poslední)
+        if klikem and not poslední:
+            # Orca interrupts what it is saying when it handles the press;
+            # nothing of what the click brought may be cut off by that (or
+            # by anything else) before the next input.
+            ticho = time.monotonic() + TICHO
+            while time.monotonic() < ticho:
+                self.s.čti(0.05)
+            po = [i for i in self.s.přerušení if i > začátek]
+            if po:
+                raise Selhání(f"click on {cíl}: Orca interrupted itself after "
+                              f"{self.s.řečeno[začátek:po[0]]}")
+            self.kliků += 1
+            self.kliků_po_neshodě += po_neshodě
+            self.kliků_jinam += jinam
         if cíl in m.znám and m.znám[cíl] != znak:
             raise Selhání(f"{cíl} was {m.znám[cíl]} and is now {znak}")
         m.znám[cíl] = znak
@@ -508,9 +562,11 @@ def hraj(program, adresář):
         # the cursor cell is spoken, once.
         h.čekej(lambda _: "Čtečka obrazovky zapnuta." in s.řečeno, "that it is on",
                 ČEKÁNÍ * 3)
+        # Its name, the board, who is on turn and the keys in one sentence,
+        # then the cursor cell.
         h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused",
-                      ["Dvojkar.", text_buňky(0, 0, None) + "."])
-        print("ok: the window and its start cell spoken")
+                      ["Dvojkar.", ÚVOD, text_buňky(0, 0, None) + "."])
+        print("ok: the window, the start-up sentence and its start cell spoken")
 
         # Three players: Tab to the selector, Right by the keys, then a click
         # on its right arrow. Each step is said as a number of players, and
@@ -518,17 +574,18 @@ def hraj(program, adresář):
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Nová hra = N tlačítko."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Konec = Esc tlačítko."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to the selector",
-                      ["Počet hráčů: 1 hráč posuvná lišta 1."])
+                      ["Počet hráčů: 1 hráč posuvná lišta."])
         h.vstup_a_řeč(lambda: vstup.klávesa("Right"), "Right on the selector",
-                      ["2 hráči.", text_buňky(0, 0, None) + "."])
+                      ["Počet hráčů: 2 hráči.", text_buňky(0, 0, None) + "."])
         h.vstup_a_řeč(lambda: vstup.klik(okno, 96 + 89 - 6, 176 + 8), "a click on its arrow",
-                      ["3 hráči."])
+                      ["Počet hráčů: 3 hráči."])
         print("ok: three players chosen by the keys and the mouse")
         h.stav()
 
         m = h.model
         tah = 0
         pípnuto = False
+        stav_s_kartou = stav_po_neshodě = False
         while m.nalezeno < 36:
             tah += 1
             klikem = tah % 4 != 0
@@ -542,12 +599,25 @@ def hraj(program, adresář):
                 if not pípnuto:
                     h.pípni(první)
                     pípnuto = True
+                if not stav_s_kartou:
+                    # S with one card up: it names the card waiting.
+                    h.stav()
+                    stav_s_kartou = True
                 partner = [c for c, z in m.znám.items()
                            if z == znak and c != první and c not in m.lícem]
                 h.otoč(partner[0] if partner else neznámá(m, (první,)), not klikem)
+                if m.neshoda is not None and not stav_po_neshodě:
+                    # S with a mismatch shown: the cards go back, and who is next.
+                    h.stav()
+                    stav_po_neshodě = True
             if tah % 7 == 0 and m.nalezeno < 36:
                 h.stav()
-        print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected")
+        if not h.kliků_po_neshodě or not h.kliků_jinam:
+            raise Selhání(f"of {h.kliků} clicks {h.kliků_po_neshodě} came right after a "
+                          f"mismatch and {h.kliků_jinam} on another row: both must occur")
+        print(f"ok: 36 pairs found in {tah} turns, {h.vstupů} inputs, each told as expected; "
+              f"{h.kliků} clicks told whole and not cut off ({h.kliků_po_neshodě} right after a "
+              f"mismatch, {h.kliků_jinam} on another row)")
         # The evaluation: the dialog, its list, and the description, which
         # names the winner before the lines and warns about the history after
         # them; the warning's own window says nothing more.
@@ -565,11 +635,11 @@ def hraj(program, adresář):
         varování = ["Výsledky hry se nepodařilo uložit do historie.",
                     f"Soubor historie „{soubor}“ nelze otevřít: je to adresář."]
         začátek_ř = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky."]
-        možná = [začátek_ř + ["\n".join([vítěz] + řádky + varování)],
-                 začátek_ř + ["\n".join([vítěz] + řádky), " ".join(varování)],
+        možná = [začátek_ř + ["\n".join([vítěz, NÁVOD] + varování)],
+                 začátek_ř + ["\n".join([vítěz, NÁVOD]), " ".join(varování)],
                  # Orca puts the dialog's name before an announcement that
                  # comes while the list has the focus.
-                 začátek_ř + ["\n".join([vítěz] + řádky), "Vyhodnocení dialog",
+                 začátek_ř + ["\n".join([vítěz, NÁVOD]), "Vyhodnocení dialog",
                               " ".join(varování)]]
         h.čekej(lambda _: "Vyhodnocení dialog." in s.řečeno[h.začátek_posledního:],
                 "the evaluation")
@@ -584,29 +654,67 @@ def hraj(program, adresář):
             raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected one of {možná}")
         čekané = s.řečeno[začátek:]
         print(f"ok: the evaluation read with the winner first: {vítěz}")
+        # Each line as the player moves to it: the list starts on the first,
+        # Down goes to the others and Up back again.
+        for klávesa, řádek in [("Down", ř) for ř in řádky[1:]] + [
+                ("Up", ř) for ř in reversed(řádky[:-1])]:
+            h.vstup_a_řeč(lambda: vstup.klávesa(klávesa), f"{klávesa} in the results",
+                          věty([řádek]), dál=True)
+            ticho = time.monotonic() + TICHO
+            while time.monotonic() < ticho:
+                s.čti(0.05)
+        print(f"ok: the {len(řádky)} lines read one by one as the player moves")
+        čekané = s.řečeno[začátek:]
 
-        # Enter on Ok: a new deal; the start cell is spoken once the window
-        # has the focus back (given here as a window manager would).
-        h.vstup_a_řeč(lambda: vstup.klávesa("Return"), "Enter on Ok",
-                      ["Nové rozdání, všech 72 karet rubem nahoru.", "Na tahu hráč 1."])
-        h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused again",
-                      ["Dvojkar.", text_buňky(0, 0, None) + "."])
+        # Enter on Ok: a new deal, which says nothing until the window has the
+        # focus back (given here as a window manager would); then, as at the
+        # start, the board, the turn and the keys, and the start cell.
+        vstup.klávesa("Return")
+        konec_ok = time.monotonic() + ČEKÁNÍ
+        while [w for w in vstup.okna("Vyhodnocení") if w.get_geometry().width == 315]:
+            s._žije()
+            if time.monotonic() > konec_ok:
+                raise Selhání("the evaluation still open after Enter on Ok")
+            s.čti(0.05)
         ticho = time.monotonic() + 2 * TICHO
         while time.monotonic() < ticho:
             s.čti(0.05)
-        if len(s.řečeno) != začátek + len(čekané) + 3:
+        if len(s.řečeno) != začátek + len(čekané):
+            raise Selhání(f"Enter on Ok: Orca said {s.řečeno[začátek + len(čekané):]}")
+        h.vstup_a_řeč(lambda: vstup.zaostři(okno), "the window focused again",
+                      ["Dvojkar.", ÚVOD, text_buňky(0, 0, None) + "."])
+        ticho = time.monotonic() + 2 * TICHO
+        while time.monotonic() < ticho:
+            s.čti(0.05)
+        # Two utterances: the window's name; the sentence with the cell.
+        if len(s.řečeno) != začátek + len(čekané) + 2:
             raise Selhání(f"after Ok Orca said {s.řečeno[začátek + len(čekané):]}")
-        print("ok: after Ok the new deal and its start cell, once")
+        print("ok: after Ok nothing until the window is back, then the start-up sentence "
+              "and the start cell, once")
 
-        # Esc ends the game, which must exit cleanly.
+        # Esc ends the game, which must exit cleanly, and at once, though Orca
+        # listens to its keys: Qt's bridge holds each key event until Orca
+        # has answered, and the game waits for no more than that answer.
+        sanitizer = "libasan" in open(f"/proc/{s.hra.pid}/maps").read()
+        začátek = time.monotonic()
         vstup.klávesa("Escape")
         try:
             kód = s.hra.wait(timeout=30)
         except subprocess.TimeoutExpired:
             raise Selhání("dvojkar still running 30 s after Esc") from None
+        trvání = time.monotonic() - začátek
         if kód != 0:
             raise Selhání(f"dvojkar exited with {kód} after Esc:\n{s.výstup_hry()}")
-        print("ok: Esc ended the game with status 0")
+        # A bound, not a measurement: the game used to wait 300 ms here
+        # whenever a screen reader listened, which a bound of 200 ms tells
+        # apart with room on both sides (the exit takes some 10 ms). A
+        # sanitizer build spends its exit on the leak check, so it only has
+        # to end.
+        mez = 5.0 if sanitizer else 0.2
+        if trvání > mez:
+            raise Selhání(f"dvojkar ended {trvání * 1000:.0f} ms after Esc, more than "
+                          f"{mez * 1000:.0f} ms")
+        print(f"ok: Esc ended the game with status 0, {trvání * 1000:.0f} ms after the key")
         return h
     finally:
         # Orca's whole log, for whoever asks for it.

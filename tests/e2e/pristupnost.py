@@ -53,7 +53,10 @@ RUBEM = "rubem nahoru"
 VÝCHOZÍ_POPIS = "6 řádků po 12 kartách"
 ZÁMEK = "Počet hráčů zůstane až do nové hry stejný."
 ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
+ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
+        "N rozdá znovu, Esc hru ukončí.")
 ZPĚT = "Obě karty zase rubem nahoru."
+NÁVOD = "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru."
 SYMBOL = r"[0-9A-Z]"
 
 
@@ -80,7 +83,10 @@ class Model:
         self.neshoda = None     # the two cards of a mismatch, shown until the next input
         self.volič = True       # the players selector still enabled
         self.nalezeno = 0
-        self.zaostřená = (0, 0)  # the cell whose focus was told last
+        self.zaostřená = (0, 0)  # the cell whose focus was told last, or clicked since
+        # Cells a screen reader may hold as focused: the one whose focus was
+        # told last and those clicked since (a click moves the focus untold).
+        self.možné = {(0, 0)}
 
     def znak(self, cell):
         return self.znám[cell] if cell in self.lícem else None
@@ -321,13 +327,13 @@ class Vstup:
 ZNÁMÉ_TEXTY = {
     "", "dvojkar", "Dvojkar", "Nová hra = N", "Konec = Esc", "Ovládání =  Šipky, Enter / myš",
     "Počet hráčů:", "Počet bodů:", "Počet hráčů", "Zpráva", "OK!", VÝCHOZÍ_POPIS, ZÁMEK,
-    ROZDÁNÍ, "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
+    ROZDÁNÍ, ÚVOD, NÁVOD, ÚVOD + " " + text_buňky(0, 0, None) + ".", "Vyhodnocení", "Výsledky hry", "Ok", "Hrací plocha", ZPĚT, "Zavřít",
 }
 BEZ_ZNAKŮ = [
     r"\d+",
     r"Hráč \d+: \d+ bod(y|ů)?(, na tahu)?",
     r"Počet hráčů: \d+ hráč(i|ů)?",
-    r"\d+ hráč(i|ů)?\.",
+    r"Počet hráčů: \d+ hráč(i|ů)?\.",
     r"Hráč \d+: \d+ bod(y|ů)?, hráč \d+: \d+ bod(y|ů)?(, hráč \d+: \d+ bod(y|ů)?)?\.",
     r"Zbývá(jí)? \d+ dvojic(e)?\.",
     r"Na tahu hráč \d\.",
@@ -338,6 +344,9 @@ BEZ_ZNAKŮ = [
     r"Hráč \d má \d+ bod(y|ů)?\.",
     r"Nové rozdání, všech 72 karet rubem nahoru\.",
     r"Na tahu hráč 1\.",
+    r"Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru\.",
+    r"6 řádků po 12 kartách, na tahu hráč \d+; šipky a Enter otáčejí karty, S řekne stav hry, "
+    r"N rozdá znovu, Esc hru ukončí\.( Řádek 1, sloupec 1: rubem nahoru\.)?",
     r"(\d+\. hráč:|Celkem :)  body: +\d+ / pokusy: +\d+ = úspěšnost: *(\d+\.\d|–) %",
     r"Řádek \d, sloupec \d+: rubem nahoru\.?",
 ]
@@ -504,19 +513,23 @@ class Hráč:
 
     # -- one step --------------------------------------------------------------
 
-    def krok(self, akce, popis, před, po, otočí=False):
+    def krok(self, akce, popis, před, po, otočí=False, klikem=False):
         """Does akce, then waits for and checks exactly what it should bring,
         in order: an announcement of před (the settling sentences), the focus
         moving to the cursor cell if it is another cell than the last told,
         and an announcement of po (what the move brought); with the cursor
         cell kept, one announcement of před, the cell if a card was turned on
-        it (otočí), and po. po may be a function of the symbol turned, learned
-        from what was told, which is returned."""
+        it (otočí), and po. A click is one announcement, the cell in it when
+        it moved or a card was turned, and moves no focus that is told; a key
+        to a cell a reader may hold as focused tells that cell the same way.
+        po may be a function of the symbol turned, learned from what was
+        told, which is returned."""
         m = self.model
         self.kroků += 1
         start = len(self.čtečka.události)
         akce()
         přesun = m.kurzor != m.zaostřená
+        celé = klikem or (přesun and m.kurzor in m.možné)
         buňka = text_buňky(*m.kurzor, "X")[:-1] if otočí else text_buňky(*m.kurzor, m.znak(m.kurzor))
         znak = None
         if otočí:
@@ -532,7 +545,10 @@ class Hráč:
             buňka += znak
         if callable(po):
             po = po(znak)
-        if přesun:
+        if celé:
+            vše = před + ([buňka + "."] if otočí or přesun else []) + po
+            čekané = [("hlášení", " ".join(vše))] if vše else []
+        elif přesun:
             čekané = ([("hlášení", " ".join(před))] if před else []) + [("fokus", buňka)] \
                 + ([("hlášení", " ".join(po))] if po else [])
         else:
@@ -550,6 +566,11 @@ class Hráč:
         self.oznámení += sum(1 for t, _ in čekané if t == "hlášení")
         if přesun and any(t == "fokus" for t, _ in věci(u)):
             m.zaostřená = m.kurzor
+            m.možné = {m.kurzor}
+        elif celé:
+            m.zaostřená = m.kurzor
+            if klikem:
+                m.možné.add(m.kurzor)
         return u, znak
 
     def po_kroku(self, u, popis):
@@ -602,7 +623,7 @@ class Hráč:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
         if cíl in m.lícem:
             u, _ = self.krok(akce, popis + " (face up)", před,
-                             [f"Karta {m.znám[cíl]} je už otočená."])
+                             [f"Karta {m.znám[cíl]} je už otočená."], klikem=klikem)
             self.po_kroku(u, popis)
             return None
         konec = m.nalezeno == 35 and m.první is not None
@@ -619,7 +640,7 @@ class Hráč:
                         f"{počet_bodů(m.body[m.hráč] + 1)}."]
             return [f"Neshoda: {m.znám[m.první]} a {znak}."]
 
-        u, znak = self.krok(akce, popis, před, po, otočí=True)
+        u, znak = self.krok(akce, popis, před, po, otočí=True, klikem=klikem and not konec)
         if konec:
             # The evaluation opens right after the announcement, its list
             # with the focus, so a screen reader reads the lines.
@@ -706,10 +727,16 @@ def hraj(program, adresář):
         h.zkontroluj_strom()
         start = len(h.čtečka.události)
         h.vstup.zaostři(h.x_okno)
-        # The board's focus is told as its cursor cell's, and the board
-        # itself never reads as focused.
-        h.čtečka.čekej(lambda: ("fokus", text_buňky(0, 0, None))
-                       in věci(h.čtečka.události[start:]), "the start cell focused")
+        # The board is introduced with its cursor cell in one announcement;
+        # no cell reads as focused until the first input (a screen reader
+        # would speak it before the introduction), and the board itself never.
+        úvod = ("hlášení", ÚVOD + " " + text_buňky(0, 0, None) + ".")
+        h.čtečka.čekej(lambda: úvod in věci(h.čtečka.události[start:]), "the introduction")
+        h.čtečka.pumpuj()
+        if any(t == "fokus" for t, _ in věci(h.čtečka.události[start:])):
+            h.chyby.append(f"a cell focused before the first input: "
+                           f"{věci(h.čtečka.události[start:])}")
+        h.model.možné = set()
         h.p["plocha"].clear_cache()
         if h.p["plocha"].getState().contains(h.čtečka.pyatspi.STATE_FOCUSED):
             h.chyby.append("the board itself reads as focused")
@@ -727,7 +754,8 @@ def hraj(program, adresář):
             start = len(h.čtečka.události)
             h.vstup.klávesa("Right")
             # The new number told, then the focus back on the cursor cell.
-            čekané = [("hlášení", f"{hodnota} hráči."), ("fokus", text_buňky(0, 0, None))]
+            čekané = [("hlášení", f"Počet hráčů: {hodnota} hráči."),
+                      ("fokus", text_buňky(0, 0, None))]
             h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
                            "the board focused after the selector")
             h.čtečka.pumpuj()
@@ -818,21 +846,21 @@ def hraj(program, adresář):
             raise Selhání(f"{len(x_dialog)} X windows of the evaluation after the warning")
         h.vstup.zaostři(x_dialog[0])
         h.vstup.klávesa("Return")
-        h.čtečka.čekej(lambda: věci(h.čtečka.události[start:]),
-                       "the announcement of the new deal")
-        # No window manager gives the focus back: it is given here, and the
-        # start cell is told once, as its focus.
+        # The new deal is told as the start is, once the board has the focus
+        # back: no window manager gives it here, so it is given, and the
+        # board is introduced, then its start cell told as its focus.
         h.čtečka.čekej(lambda: not h.vstup.okna("Vyhodnocení"), "the evaluation closed")
         h.vstup.zaostři(h.x_okno)
-        h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 2,
+        h.čtečka.čekej(lambda: len(věci(h.čtečka.události[start:])) >= 1,
                        "the start cell after the evaluation")
         h.čtečka.pumpuj()
-        čekané = [("hlášení", ROZDÁNÍ), ("fokus", text_buňky(0, 0, None))]
+        čekané = [("hlášení", ÚVOD + " " + text_buňky(0, 0, None) + ".")]
         if věci(h.čtečka.události[start:]) != čekané:
             h.chyby.append(f"after the evaluation: told {věci(h.čtečka.události[start:])}, "
                            f"expected {čekané}")
         h.model = Model()
         h.model.volič = True
+        h.model.možné = set()
         h.čtečka.čekej(lambda: h.najdi_okno() and h.p["plocha"].getChildAtIndex(0).name
                        == "Řádek 1, sloupec 1: rubem nahoru", "the new deal on the board")
         h.zkontroluj_všechny_texty("the new deal")
@@ -893,19 +921,19 @@ def zkontroluj_vyhodnocení(h, dialog, upozornění):
     vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
              f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
              f"každý {počet_bodů(body)}.")
-    # The warning follows the results in the description when the write
-    # failed before the window was up; else it is announced after them.
+    # The description: the winner and how to walk the lines, which are
+    # read one by one; the warning follows when the write failed before the
+    # window was up, else it is announced after them.
     popis = seznam.description.split("\n")
-    if popis[:len(řádky) + 1] != [vítěz] + řádky or (
-            len(popis) > len(řádky) + 1 and popis[len(řádky) + 1:len(řádky) + 2]
-            != ["Výsledky hry se nepodařilo uložit do historie."]):
+    if popis[:2] != [vítěz, NÁVOD] or (
+            len(popis) > 2 and popis[2:3] != ["Výsledky hry se nepodařilo uložit do historie."]):
         h.chyby.append(f"the list's description is {seznam.description!r}")
-    if len(popis) == len(řádky) + 1:
+    if len(popis) == 2:
         h.čtečka.čekej(lambda: any(varování(e) for e in h.čtečka.události),
                        "the warning announced")
     h.čtečka.pumpuj()
     ohlášená = [e for e in h.čtečka.události if varování(e)]
-    if len(ohlášená) != (0 if len(popis) > len(řádky) + 1 else 1):
+    if len(ohlášená) != (0 if len(popis) > 2 else 1):
         h.chyby.append(f"the warning announced {len(ohlášená)} times, the description "
                        f"{seznam.description!r}")
     texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(upozornění)

@@ -525,6 +525,8 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
 //              stands; the disk answers 300 ms later
 //   dvakrat    the evaluation is closed while the write stands, a second
 //              game (one player) ends, then the disk answers
+//   ztraceno   the evaluation is closed and the game ended while the write
+//              stands, and the disk never answers
 int pomaluVyhodnocení(int argc, char* argv[]) {
     if (argc != 3) return 2;
     const QByteArray případ = argv[2];
@@ -614,14 +616,18 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
             std::printf("upozornění nad hlavním oknem: %s\n%s\n",
                         nadOknem->text().toUtf8().constData(),
                         nadOknem->informativeText().toUtf8().constData());
-    } else if (případ == "konec") {
-        std::thread([pusť] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            pusť();
-        }).detach();
+    } else if (případ == "konec" || případ == "ztraceno") {
+        if (případ == "konec")
+            std::thread([pusť] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                pusť();
+            }).detach();
         QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
         aplikace.exec();
         std::printf("po konci běží zápis: %s\n", Vyhodnocení::počkejNaZápisy(0) ? "ne" : "ano");
+        std::fflush(stdout);
+        // The thread of a write that never ends goes with the process.
+        if (případ == "ztraceno") std::_Exit(0);
     }
     std::fflush(stdout);
     return 0;
@@ -637,7 +643,8 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
         const char* jak; // the child's case
         const char* kde; // the call that waits
         bool selžeUložení;
-        QStringList čekané; // lines the child must print
+        QStringList čekané;  // lines the child must print
+        bool zapsáno = true; // the block ends up in the file
     };
     const Případ případy[] = {
         {"the open waits",
@@ -662,6 +669,17 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
          "open",
          false,
          {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+        // The wait at the end is bounded: a write still standing when it is
+        // over is lost with the process, and the player is told.
+        {"the game is ended first, and the disk never answers",
+         "ztraceno",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ano"),
+          QStringLiteral("Výsledky hry se nepodařilo uložit do historie.\nZápis do souboru "
+                         "historie „%1“ neskončil do 5 s od konce hry; hra končí bez něj.\n")
+              .arg(cesta(QStringLiteral("Dvojkar.historie.txt")))},
+         false},
         {"the evaluation is closed first, then the sync fails",
          "zavreno",
          "fsync",
@@ -691,7 +709,7 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
                                 QStringLiteral("POMALY_DISK_KDE=") + QString::fromLatin1(p.kde)};
         if (p.selžeUložení) proměnné << QStringLiteral("POMALY_DISK_FSYNC=%1").arg(EIO);
         const Potomek v = spusťPotomka({QStringLiteral("--pomalu"), QString::fromLatin1(p.jak)},
-                                       std::nullopt, {}, 60000, proměnné);
+                                       std::nullopt, {}, 60000, proměnné, true);
         std::printf("%s:\n%s", p.název, v.výstup.toUtf8().constData());
         ASSERT_TRUE(v.skončil) << "the game did not finish within 60 s";
         ASSERT_TRUE(v.normálně) << "the game was killed";
@@ -703,6 +721,11 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
                  p.čekané)
             EXPECT_TRUE(v.výstup.contains(čekaný)) << čekaný.toStdString();
         // The block is in the file, whole, and the second game's after it.
+        if (!p.zapsáno) {
+            // The open never came back: no file at all.
+            EXPECT_FALSE(QFileInfo::exists(soubor));
+            continue;
+        }
         const bool dvě = std::strcmp(p.jak, "dvakrat") == 0;
         const QStringList vSouboru = řádkySouboru(soubor);
         ASSERT_EQ(vSouboru.size(), dvě ? 5 + 3 : 5);
@@ -712,4 +735,37 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
                 << vSouboru[6].toStdString();
         }
     }
+}
+
+// What a screen reader hears first in the evaluation: who won, who tied, or
+// for one player the points and the attempts; then how to walk the lines.
+TEST(VětaVítěze, VítězRemízaAJedenHráč) {
+    struct Případ {
+        const char* název;
+        std::vector<int> body, pokusy;
+        const char* věta;
+    };
+    const Případ případy[] = {
+        {"one player", {36}, {50}, "Konec hry: 36 bodů, 50 pokusů."},
+        {"one player, few attempts", {36}, {4}, "Konec hry: 36 bodů, 4 pokusy."},
+        {"a winner", {10, 20, 6}, {30, 30, 30}, "Vítěz: hráč 2, 20 bodů."},
+        {"a winner of one point", {1, 35}, {1, 40}, "Vítěz: hráč 2, 35 bodů."},
+        {"two tied",
+         {12, 12, 12, 0},
+         {20, 20, 20, 20},
+         "Nerozhodně: hráči 1, 2 a 3, každý 12 bodů."},
+        {"two of three tied", {18, 0, 18}, {20, 20, 20}, "Nerozhodně: hráči 1 a 3, každý 18 bodů."},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        dvojkar::Modul m;
+        m.počet_hráčů = static_cast<int16_t>(p.body.size());
+        for (size_t i = 0; i < p.body.size(); ++i) {
+            m.body[i] = static_cast<int16_t>(p.body[i]);
+            m.pokusy[i] = p.pokusy[i];
+        }
+        EXPECT_EQ(větaVítěze(m).toStdString(), p.věta);
+    }
+    EXPECT_EQ(větaNávodu().toStdString(),
+              "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
 }

@@ -375,6 +375,11 @@ TEST_F(Tahy, PoslednímPáremKončíHraANásledujeNovéRozdání) {
     }
     EXPECT_EQ(přiKonci, 1);
     EXPECT_EQ(o.vyhodnocení, 1);
+    // The last pair, then the end, then the next deal; nothing between.
+    ASSERT_GE(o.události.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(o.události.end() - 3, o.události.end()),
+              (std::vector<std::string>{std::string("shoda 1 ") + symbolPáru(PÁRŮ - 1), "konec",
+                                        "rozdáno"}));
     EXPECT_EQ(o.smazání, smazání + 1);
     // A clean deal: the selector enabled, nothing up, no scores, no message.
     EXPECT_TRUE(stavSedí(hra, o, true));
@@ -395,4 +400,63 @@ TEST_F(Tahy, PoslednímPáremKončíHraANásledujeNovéRozdání) {
     proveď(ENTER);
     EXPECT_TRUE(stavSedí(hra, o, false));
     EXPECT_EQ(m.otočena, 1);
+}
+
+// What the rules report to the screen besides the picture, in the order it
+// happened, for the inputs that bring something: a screen reader's narration
+// is built on these alone.
+TEST_F(Tahy, UdálostiTahu) {
+    struct Případ {
+        const char* název;
+        int hráčů;
+        std::vector<Krok> kroky;
+        std::vector<std::string> události;
+    };
+    const Případ případy[] = {
+        {"a first card alone reports nothing", 1, {klik(0, 1)}, {}},
+        {"a match, with the player and the symbol", 2, {klik(0, 1), klik(0, 2)}, {"shoda 0 0"}},
+        {"a mismatch names the first card first", 1, {klik(1, 0), klik(0, 0)}, {"neshoda 5 Z"}},
+        {"the next input turns them back and passes the turn",
+         3,
+         {klik(0, 0), klik(0, 1), klávesa(SHIFT)},
+         {"neshoda Z 0", "obráceny 1"}},
+        {"one player keeps the turn",
+         1,
+         {klik(0, 0), klik(0, 1), klik(5, 5)},
+         {"neshoda Z 0", "obráceny 0"}},
+        {"the turn wraps round to the first player",
+         2,
+         {klik(0, 0), klik(0, 1), klik(0, 0), klik(0, 3), ENTER},
+         {"neshoda Z 0", "obráceny 1", "neshoda Z 1", "obráceny 0"}},
+        {"the player after a match keeps it",
+         2,
+         {klik(0, 1), klik(0, 2), klik(0, 3), klik(0, 4)},
+         {"shoda 0 0", "shoda 0 1"}},
+        {"a beep on a face-up card reports no event", 1, {klik(0, 1), klik(0, 1)}, {}},
+        {"N settles a mismatch, then deals",
+         2,
+         {klik(0, 0), klik(0, 1), klávesa(KlávesaN)},
+         {"neshoda Z 0", "obráceny 1", "rozdáno"}},
+        {"N alone deals", 1, {klávesa(KlávesaN)}, {"rozdáno"}},
+        {"a click off the board settles and reports only that",
+         2,
+         {klik(0, 0), klik(0, 1), klikXY(500, 5)},
+         {"neshoda Z 0", "obráceny 1"}},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        proveď(klávesa(KlávesaN));
+        hra.nastav_počet_hráčů(p.hráčů);
+        o.události.clear();
+        proveď(p.kroky);
+        EXPECT_EQ(o.události, p.události);
+    }
+}
+
+// The start-up deal reports itself once, after the board is drawn.
+TEST(UdálostiSpuštění, SpuštěníJeRozdání) {
+    FalešnáObrazovka o;
+    Hra hra{o, [] { return 0.0; }};
+    hra.spusť(BARVA_OKNA);
+    EXPECT_EQ(o.události, std::vector<std::string>{"rozdáno"});
 }

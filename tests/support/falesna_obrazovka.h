@@ -1,11 +1,13 @@
 // A screen for the rules without Qt: it keeps what a player would see of the
 // board, cell by cell (cell colour, character and its colour), plus the labels,
-// the message, the selector, the beeps and the evaluations shown.
+// the message, the selector, the beeps and the evaluations shown, and what the
+// rules report happened, in order.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hra.h"
 
@@ -31,6 +33,9 @@ public:
     int kreslení = 0;       // fills and prints since construction
     bool mimoBuňky = false; // something was drawn that is not exactly one cell
     std::function<void()> přiVyhodnocení;
+    // "shoda 0 K", "neshoda K 7", "obráceny 1", "rozdáno", "konec": player
+    // numbers from 0.
+    std::vector<std::string> události;
 
     void smažPlochu() override {
         ++smazání;
@@ -67,6 +72,17 @@ public:
         ++vyhodnocení;
         if (přiVyhodnocení) přiVyhodnocení();
     }
+    void dvojiceNalezena(int16_t hráč, char znak) override {
+        události.push_back("shoda " + std::to_string(hráč) + ' ' + znak);
+    }
+    void dvojiceMinula(char první, char druhý) override {
+        události.push_back(std::string("neshoda ") + první + ' ' + druhý);
+    }
+    void kartyObráceny(int16_t hráč) override {
+        události.push_back("obráceny " + std::to_string(hráč));
+    }
+    void rozdáno() override { události.push_back("rozdáno"); }
+    void hraSkončila() override { události.push_back("konec"); }
 
 private:
     ViděnáBuňka* buňka(int x, int y) {

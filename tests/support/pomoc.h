@@ -57,12 +57,12 @@ struct Potomek {
     bool skončil = false;  // within the time given
     bool normálně = false; // exited, not killed by a signal
     int kód = -1;
-    QString výstup; // its standard output, UTF-8
+    QString výstup; // its standard output (with its standard error if asked), UTF-8
 };
 
 inline Potomek spusťPotomka(const QStringList& argumenty, std::optional<rlim_t> limit = {},
                             const QStringList& obal = {}, int čekání = 30000,
-                            const QStringList& proměnné = {}) {
+                            const QStringList& proměnné = {}, bool sChybovým = false) {
     QProcess p;
     if (!proměnné.isEmpty()) {
         QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
@@ -80,7 +80,7 @@ inline Potomek spusťPotomka(const QStringList& argumenty, std::optional<rlim_t>
     vše << QCoreApplication::applicationFilePath() << argumenty;
     p.setProgram(obal.isEmpty() ? vše.takeFirst() : obal.first());
     p.setArguments(vše);
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.setProcessChannelMode(sChybovým ? QProcess::MergedChannels : QProcess::ForwardedErrorChannel);
     p.setChildProcessModifier([limit] {
         std::signal(SIGXFSZ, SIG_DFL);
         if (!limit) return;

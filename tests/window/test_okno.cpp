@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "pomoc_okna.h"
+#include "pristupnost.h"
 #include "rozlozeni_okna.h"
 
 using namespace dvojkar;
@@ -799,5 +800,87 @@ TEST(NováHra, RozdáZnovuAVrátíFokusNevyřízenéZahodí) {
         EXPECT_EQ(t.plocha().barvaBodu(0, 0), t.m().purpurová);
         const ObrazBuňky rub = obrazBuňky(t.plocha(), 5, 5);
         for (int b = 1; b < 4; ++b) EXPECT_EQ(obrazBuňky(t.plocha(), 0, b), rub) << b;
+    }
+}
+
+// With a screen reader listening, Qt's accessibility bridge hands every key
+// event back to the program (no longer spontaneous) once the registry has
+// answered, and never frees a copy it still holds at the end. Konec by Esc
+// ends the program right when the Esc's release is past the bridge too, not
+// before it and not a moment later; with nothing held it ends at once, and a
+// release that never comes ends it within the bridge's own limit.
+TEST(Ukončení, SČtečkouKonecPočkáJenNaVrácenéUvolněníKlávesy) {
+    struct Případ {
+        std::string název;
+        bool čtečka;
+        // The inputs, each on its own turn of the event loop; after the
+        // last, the program is to end before the loop turns again
+        // (ihned), or only after waiting for its limit.
+        std::vector<std::function<void(OknoHry&)>> kroky;
+        bool ihned;
+    };
+    const auto vrácená = [](QEvent::Type typ, Qt::Key k) {
+        return [typ, k](OknoHry& t) {
+            QKeyEvent e(typ, k, Qt::NoModifier);
+            QApplication::sendEvent(
+                QApplication::focusWidget() ? QApplication::focusWidget() : &t.okno, &e);
+        };
+    };
+    const auto escStisk = vrácená(QEvent::KeyPress, Qt::Key_Escape);
+    const auto escUvolnění = vrácená(QEvent::KeyRelease, Qt::Key_Escape);
+    const std::vector<Případ> případy = {
+        {"no reader: Esc ends at once", false, {escStisk}, true},
+        {"reader, Esc came back: it ends with its release", true, {escStisk, escUvolnění}, true},
+        {"reader, a key the bridge let through ends with its own release",
+         true,
+         {[](OknoHry& t) { QTest::keyClick(t.okno.plocha, Qt::Key_Escape); }},
+         true},
+        {"reader, Esc still held: the release never came, the limit ends it",
+         true,
+         {[](OknoHry& t) { QTest::keyPress(t.okno.plocha, Qt::Key_Escape); }},
+         false},
+        {"reader, the release of another key does not end it",
+         true,
+         {escStisk, vrácená(QEvent::KeyRelease, Qt::Key_Left)},
+         false},
+        {"reader, Space on Konec clicks on its release, which is back",
+         true,
+         {[](OknoHry& t) { t.okno.Konec->setFocus(); }, vrácená(QEvent::KeyPress, Qt::Key_Space),
+          vrácená(QEvent::KeyRelease, Qt::Key_Space)},
+         true},
+        {"reader, a click on Konec after keys that came back ends at once",
+         true,
+         {vrácená(QEvent::KeyPress, Qt::Key_Right), vrácená(QEvent::KeyRelease, Qt::Key_Right),
+          [](OknoHry& t) { QTest::mouseClick(t.okno.Konec, Qt::LeftButton); }},
+         true},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.název);
+        bool (*const dotaz)() = čtečkaPoslouchá;
+        static bool poslouchá;
+        poslouchá = p.čtečka;
+        čtečkaPoslouchá = [] { return poslouchá; };
+        {
+            OknoHry t;
+            ASSERT_TRUE(t.ukaž());
+            QTimer hlídka;
+            hlídka.setSingleShot(true);
+            QObject::connect(&hlídka, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            hlídka.start(10000);
+            bool poPosledním = false; // the loop turned once more after the last input
+            std::function<void(size_t)> krok = [&](size_t i) {
+                p.kroky[i](t);
+                if (i + 1 < p.kroky.size())
+                    QTimer::singleShot(0, &t.okno, [&, i] { krok(i + 1); });
+                else
+                    QTimer::singleShot(0, &t.okno, [&] { poPosledním = true; });
+            };
+            QTimer::singleShot(0, &t.okno, [&] { krok(0); });
+            const int výsledek = QApplication::exec();
+            EXPECT_EQ(výsledek, 0) << "the program did not end";
+            EXPECT_FALSE(t.okno.isVisible());
+            EXPECT_EQ(poPosledním, !p.ihned);
+        }
+        čtečkaPoslouchá = dotaz;
     }
 }

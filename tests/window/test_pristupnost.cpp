@@ -291,13 +291,11 @@ TEST_F(PřístupnéOkno, PopiskyMajíJménaSHráčem) {
     }
     EXPECT_EQ(jméno(okno.PočetHráčů), "1");
     EXPECT_EQ(utf8(rozhraní(okno.PočetHráčů)->text(QAccessible::Description)), "Počet hráčů");
-    // The selector reads as the number of players; its value is the number.
+    // The selector reads as the number of players, once: no value besides.
     QAccessibleInterface* volič = rozhraní(okno.PočetHráčůScroll);
     EXPECT_EQ(volič->role(), QAccessible::ScrollBar);
     EXPECT_EQ(jméno(okno.PočetHráčůScroll), "Počet hráčů: 1 hráč");
-    ASSERT_NE(volič->valueInterface(), nullptr);
-    EXPECT_EQ(volič->valueInterface()->currentValue().toInt(), 1);
-    EXPECT_EQ(volič->valueInterface()->maximumValue().toInt(), 10);
+    EXPECT_EQ(volič->valueInterface(), nullptr);
     for (auto [n, text] : {std::pair{3, "Počet hráčů: 3 hráči"},
                            {5, "Počet hráčů: 5 hráčů"},
                            {2, "Počet hráčů: 2 hráči"}}) {
@@ -358,7 +356,8 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
         {větaObrácení(), "Obě karty zase rubem nahoru."},
         {větaTahu(3, 2), "Na tahu hráč 3, má 2 body."},
         {větaPípnutí('Z'), "Karta Z je už otočená."},
-        {větaPočtuHráčů(3), "3 hráči."},
+        {větaPočtuHráčů(3), "Počet hráčů: 3 hráči."},
+        {větaPočtuHráčů(1), "Počet hráčů: 1 hráč."},
         {větaStavu(m),
          "Na tahu hráč 2. Hráč 1: 1 bod, hráč 2: 4 body, hráč 3: 30 bodů. Zbývá 1 dvojice."},
         {větaStavu(sám), "Na tahu hráč 1. Hráč 1: 0 bodů. Zbývá 33 dvojic."},
@@ -368,6 +367,38 @@ TEST(VětyOznámení, ČeskyAJenSVidětelnýmiZnaky) {
         {jménoVoliče(1), "Počet hráčů: 1 hráč"},
     };
     for (const Případ& p : případy) EXPECT_EQ(utf8(p.věta), p.text);
+}
+
+// The board is introduced once, before its cell, the first time it gets the
+// focus with a screen reader listening, and again once a game has ended: the
+// deal after the evaluation is not told on its own.
+TEST_F(PřístupnéOkno, ÚvodPřiSpuštěníAPoKonciHry) {
+    Odposlech čtečka(okno);
+    const auto fokusZpět = [&] {
+        okno.NováHra->setFocus();
+        okno.plocha->setFocus();
+        return čtečka.slyšet();
+    };
+    const Věty úvod{utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."};
+    EXPECT_EQ(úvod, Věty{"6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, "
+                         "S řekne stav hry, N rozdá znovu, Esc hru ukončí. Řádek 1, sloupec 1: "
+                         "rubem nahoru."});
+    EXPECT_EQ(fokusZpět(), úvod);
+    EXPECT_EQ(fokusZpět(), Věty{}) << "once";
+    // The end of a game, as the rules report it, then the deal that follows.
+    okno.hraSkončila();
+    (void)čtečka.slyšet();
+    okno.NováHra->setFocus();
+    okno.NováHra->click();
+    // The button gives the board the focus back, which introduces it; the
+    // deal itself is not told on its own.
+    EXPECT_EQ(čtečka.slyšet(), úvod);
+    EXPECT_EQ(fokusZpět(), Věty{});
+    klávesa(Qt::Key_N);
+    const Věty poN = čtečka.slyšet();
+    ASSERT_FALSE(poN.empty());
+    EXPECT_EQ(poN[0], "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1.")
+        << "N in the game";
 }
 
 TEST_F(PřístupnéOkno, OznamovatelJeOznámenímVeStavovémŘádku) {
@@ -403,10 +434,14 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     Odposlech čtečka(okno);
     okno.PočetHráčůScroll->setFocus();
     QTest::keyClick(okno.PočetHráčůScroll, Qt::Key_Right);
-    EXPECT_EQ(čtečka.slyšet(), (Věty{"2 hráči."})) << "the selector's step; the focus is back";
+    // The board is introduced the first time it gets the focus with a screen
+    // reader listening.
+    EXPECT_EQ(čtečka.slyšet(),
+              (Věty{"Počet hráčů: 2 hráči.", utf8(větaÚvodu(1)) + ' ' + rubem(1, 1) + "."}))
+        << "the selector's step; the focus is back";
     ASSERT_TRUE(okno.plocha->hasFocus());
     okno.PočetHráčůScroll->setValue(3); // as the mouse does
-    EXPECT_EQ(čtečka.slyšet(), (Věty{"3 hráči."}));
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"Počet hráčů: 3 hráči."}));
     okno.plocha->setFocus();
     // The platform's bridge tells the board's focus as the cursor cell's.
     okno.plocha->zaostřenáBuňka = 0;
@@ -453,10 +488,16 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
         {Qt::Key_Up, {f(rubem(1, 4))}, "a move"},
         {Qt::Key_Return, {karta(1, 4, '1') + ". Neshoda: 7 a 1."}, "a mismatch: 7 and 1"},
         {Qt::Key_S,
-         {"Na tahu hráč 3. Hráč 1: 0 bodů, hráč 2: 1 bod, hráč 3: 0 bodů. "
-          "Zbývá 35 dvojic."},
-         "the state key settles nothing"},
-        {Qt::Key_N, {rozdání, f(rubem(1, 1))}, "a new deal: the mismatch wiped out with it"},
+         {"Karty 7 a 1 se obrátí zpět, pak je na tahu hráč 1. Hráč 1: 0 bodů, hráč 2: 1 bod, "
+          "hráč 3: 0 bodů. Zbývá 35 dvojic."},
+         "the state key settles nothing, and tells what the next input will"},
+        {Qt::Key_Down, {zpět + " Na tahu hráč 1, má 0 bodů.", f(rubem(2, 4))}, "settled"},
+        {Qt::Key_Return, {karta(2, 4, '7') + "."}, "a first card"},
+        {Qt::Key_S,
+         {"Na tahu hráč 1, karta 7 na řádku 2, sloupci 4 čeká na dvojici. Hráč 1: 0 bodů, "
+          "hráč 2: 1 bod, hráč 3: 0 bodů. Zbývá 35 dvojic."},
+         "the state key names the card waiting for its pair"},
+        {Qt::Key_N, {rozdání, f(rubem(1, 1))}, "a new deal: the first card wiped out with it"},
         {Qt::Key_N, {rozdání}, "and another, the cursor already there"},
     };
     for (const Případ& p : případy) {
@@ -467,15 +508,59 @@ TEST_F(PřístupnéOkno, OhlásíKaždýVstupVPořadíJakNastal) {
     EXPECT_EQ(okno.hra.m.hráč, 0);
 
     // A click after a mismatch: back, the turn, the cell clicked (with its
-    // card), then what it brought.
+    // card), then what it brought, all in one announcement and no focus
+    // told; it waits until the screen reader has looked for what lies under
+    // the pointer, as Orca does when it handles the press (and interrupts
+    // what is being said).
     klávesa(Qt::Key_Return); // Z
     klávesa(Qt::Key_Right);
     klávesa(Qt::Key_Return); // 0: a mismatch
     (void)čtečka.slyšet();
+    const auto hledáMísto = [&](int a, int b) {
+        (void)rozhraní(okno.plocha)->child(a * SLOUPCŮ + b)->rect();
+        QCoreApplication::processEvents();
+    };
     QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(3 * 14 + 5, 0 * 20 + 5));
-    EXPECT_EQ(čtečka.slyšet(), (Věty{zpět + " Na tahu hráč 2, má 0 bodů.", f(karta(1, 4, '1'))}));
-    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(4 * 14 + 5, 0 * 20 + 5));
-    EXPECT_EQ(čtečka.slyšet(), (Věty{f(karta(1, 5, '1')), "Shoda, 1 a 1. Hráč 2 má 1 bod."}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(čtečka.slyšet(), Věty{}) << "told before the reader handled the press";
+    hledáMísto(0, 3);
+    EXPECT_EQ(čtečka.slyšet(),
+              (Věty{zpět + " Na tahu hráč 2, má 0 bodů. " + karta(1, 4, '1') + "."}));
+    hledáMísto(0, 3);
+    EXPECT_EQ(čtečka.slyšet(), Věty{}) << "told once";
+    // The second click across the row; a key before the reader has looked
+    // tells the click first, then its own.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(4 * 14 + 5, 1 * 20 + 5));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(čtečka.slyšet(), Věty{});
+    klávesa(Qt::Key_Up);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{karta(2, 5, '7') + ". Neshoda: 1 a 7.",
+                                     zpět + " Na tahu hráč 3, má 0 bodů.", f(rubem(1, 5))}));
+    // With nobody looking, it is told all the same once its time is up.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(5 * 14 + 5, 0 * 20 + 5));
+    EXPECT_EQ(čtečka.slyšet(), Věty{});
+    Věty později;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        později = čtečka.slyšet();
+        return !později.empty();
+    }));
+    EXPECT_EQ(později, (Věty{karta(1, 6, '2') + "."}));
+    // A click on the cell the focus is on already: no focus told either.
+    QTest::mouseClick(okno.plocha, Qt::LeftButton, {}, QPoint(5 * 14 + 5, 0 * 20 + 5));
+    hledáMísto(0, 5);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{"Karta 2 je už otočená."}));
+    // A reader may have kept its focus on the cell told before the clicks,
+    // or moved it to a clicked one: a key to any of those tells the cell
+    // with the announcement; a key to another moves the focus again.
+    klávesa(Qt::Key_Left);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{rubem(1, 5) + "."}));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{karta(1, 6, '2') + "."}));
+    klávesa(Qt::Key_Left);
+    klávesa(Qt::Key_Left);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{rubem(1, 5) + ".", f(rubem(1, 4))}));
+    klávesa(Qt::Key_Right);
+    EXPECT_EQ(čtečka.slyšet(), (Věty{f(rubem(1, 5))}));
 
     // The button deals as N does.
     okno.NováHra->click();
