@@ -1,5 +1,6 @@
 #include "ctenar.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -699,7 +700,8 @@ Historie čtiSouborHistorie(const QString& soubor, const std::atomic<bool>* zru�
     if (chyba == 0) return čtenář.dokonči();
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.
-    h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +
+    h.chyba = QStringLiteral("Soubor historie „") +
+              QDir::toNativeSeparators(QFileInfo(soubor).absoluteFilePath()) +
               QStringLiteral("“ nelze přečíst: ") + soubor::důvod(chyba) + QStringLiteral(".");
     return h;
 }

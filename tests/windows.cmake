@@ -38,11 +38,26 @@ add_test(NAME e2e.wine COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_D
 set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600 LABELS "e2e;windows" SKIP_RETURN_CODE 77
                      FIXTURES_REQUIRED mistni ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
 
-# The installer under Wine: silent install, the shortcut and the apps list
-# entry, a whole game started as the shortcut starts it, the uninstaller.
+# An older version's installer, for the upgrade: the same script and files,
+# but its own LICENSE.txt and one file more; quickly compressed.
+set(DVOJKAR_STARSI ${CMAKE_CURRENT_BINARY_DIR}/dvojkar-0.9.0-windows-x64-setup.exe)
+add_custom_command(OUTPUT ${DVOJKAR_STARSI}
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package/starsi_verze.sh ${DVOJKAR_SEZNAMY}
+          ${CMAKE_CURRENT_BINARY_DIR}/starsi
+  COMMAND ${DVOJKAR_MAKENSIS} "-XSetCompressor /FINAL zlib" ${DVOJKAR_NSIS_VOLBY}
+          -DSEZNAMY=${CMAKE_CURRENT_BINARY_DIR}/starsi -DVERZE=0.9.0 -DVYSTUP=${DVOJKAR_STARSI}
+          ${DVOJKAR_NSI}
+  DEPENDS ${DVOJKAR_NSIS_ZAVISLOSTI} ${CMAKE_CURRENT_SOURCE_DIR}/package/starsi_verze.sh
+  COMMENT "Older installer for the upgrade test" VERBATIM)
+add_custom_target(starsi_instalator ALL DEPENDS ${DVOJKAR_STARSI})
+
+# The installer under Wine, each kind of installation in a prefix of its own:
+# for all users (an older version, a game per account from the shared entry,
+# the viewer from the program folder, installing over the running game, the
+# upgrade, the uninstaller) and only for the current user.
 add_test(NAME package.instalator_windows
          COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/instalator_windows.py
-                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION})
+                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION} ${DVOJKAR_STARSI})
 set_tests_properties(package.instalator_windows PROPERTIES TIMEOUT 600
                      LABELS "package;windows" SKIP_RETURN_CODE 77 FIXTURES_REQUIRED mistni
                      ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")

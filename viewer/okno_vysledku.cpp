@@ -35,6 +35,7 @@
 #include "graf.h"
 #include "historie.h"
 #include "hry.h"
+#include "kde_historie.h"
 #include "model_her.h"
 
 namespace dvojkar {
@@ -87,9 +88,7 @@ QString početně(qint64 n, const char* jedna, const char* dvěAžČtyři, const
 
 QString souborKZobrazení(const QString& zadaný) {
     if (!zadaný.isEmpty()) return QFileInfo(zadaný).absoluteFilePath();
-    const QString jméno = QString::fromLatin1(SOUBOR_HISTORIE);
-    if (QFileInfo::exists(jméno)) return QDir::current().absoluteFilePath(jméno);
-    return QDir::home().absoluteFilePath(jméno);
+    return najdiHistorii(místaHistorie());
 }
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
@@ -432,7 +431,8 @@ QString OknoVýsledků::exportuj(const QString& cíl) const {
     QSaveFile soubor(cíl);
     const QByteArray csv = csvHer(historie->hry);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
-        return QStringLiteral("Soubor „") + QFileInfo(cíl).absoluteFilePath() +
+        return QStringLiteral("Soubor „") +
+               QDir::toNativeSeparators(QFileInfo(cíl).absoluteFilePath()) +
                QStringLiteral("“ nelze zapsat: ") + soubor.errorString() + QLatin1Char('.');
     return {};
 }
@@ -454,7 +454,8 @@ void OknoVýsledků::exportujDialogem() {
     if (!chyba.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Export CSV"), chyba);
     else
-        statusBar()->showMessage(QStringLiteral("Export uložen do „%1“.").arg(cíl), 5000);
+        statusBar()->showMessage(
+            QStringLiteral("Export uložen do „%1“.").arg(QDir::toNativeSeparators(cíl)), 5000);
 }
 
 void OknoVýsledků::dragEnterEvent(QDragEnterEvent* e) {

@@ -4,6 +4,10 @@
 // stands, each whole.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QtGlobal>
 
 #include <set>
@@ -38,6 +42,35 @@ TEST(ZadrženéZprávy, ZprávyZMnohaVlákenVyjdouVšechnyCelé) {
             chybí += !řádky.count("vlakno " + std::to_string(v) + " zprava " + std::to_string(i));
     EXPECT_EQ(chybí, 0) << "of " << VLÁKEN * ZPRÁV << " messages";
     EXPECT_EQ(řádky.size(), static_cast<std::size_t>(VLÁKEN * ZPRÁV)) << "garbled lines";
+}
+
+// Qt's own texts in the programs are Czech once the application stands: a
+// standard button and the lines of --help, as Qt itself makes them.
+TEST(PřekladQt, VlastníTextyQtJsouČesky) {
+    int argc = 1;
+    char jméno[] = "test_spusteni";
+    char* argv[] = {jméno, nullptr};
+    připravStart();
+    QApplication aplikace(argc, argv);
+    dokončiStart();
+
+    struct Případ {
+        QDialogButtonBox::StandardButton tlačítko;
+        const char* text;
+    };
+    for (const Případ& p :
+         {Případ{QDialogButtonBox::Cancel, "Zrušit"}, Případ{QDialogButtonBox::Close, "Zavřít"},
+          Případ{QDialogButtonBox::Save, "Uložit"}}) {
+        QDialogButtonBox tlačítka(p.tlačítko);
+        EXPECT_EQ(tlačítka.button(p.tlačítko)->text().remove(QLatin1Char('&')),
+                  QString::fromUtf8(p.text));
+    }
+    QCommandLineParser volby;
+    volby.addHelpOption();
+    volby.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Soubor."));
+    const QString nápověda = volby.helpText();
+    for (const char* čekaný : {"Použití:", "Volby:", "Argumenty:"})
+        EXPECT_TRUE(nápověda.contains(QString::fromUtf8(čekaný))) << nápověda.toStdString();
 }
 
 } // namespace
