@@ -29,6 +29,19 @@ add_test(NAME history.soubor_windows.kratky_zapis
                  --gtest_filter=*Kr*tk*Z*pis*)
 set_tests_properties(history.soubor_windows.kratky_zapis PROPERTIES TIMEOUT 300 LABELS windows)
 
+# The start-up helpers as a Windows program: Qt's Czech translation comes from
+# translations/ beside it, as in the shipped folder.
+add_executable(test_spusteni app/test_spusteni.cpp ${PROJECT_SOURCE_DIR}/app/spusteni.cpp)
+target_include_directories(test_spusteni PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_link_libraries(test_spusteni PRIVATE dvojkar_ikona Qt6::Widgets GTest::gtest_main)
+add_custom_command(TARGET test_spusteni POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${DVOJKAR_QTBASE_CS}
+          $<TARGET_FILE_DIR:test_spusteni>/translations/qtbase_cs.qm VERBATIM)
+# Qt's messages on Windows go to the debugger, not to standard error: the held
+# messages' test is Linux's alone. (Filters leave out the accents.)
+add_test(NAME app.spusteni_windows COMMAND test_spusteni --gtest_filter=P*ekladQt.*)
+set_tests_properties(app.spusteni_windows PROPERTIES TIMEOUT 300 LABELS windows)
+
 # The zip as the player unpacks it, under Wine on a private Xvfb: the window,
 # real X input, whole games and the history file, a directory in its place.
 # Debian's Python: the clipboard is read with python3-xlib.

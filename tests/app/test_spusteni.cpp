@@ -4,10 +4,8 @@
 // stands, each whole.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QDialogButtonBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <set>
@@ -44,27 +42,26 @@ TEST(ZadrženéZprávy, ZprávyZMnohaVlákenVyjdouVšechnyCelé) {
     EXPECT_EQ(řádky.size(), static_cast<std::size_t>(VLÁKEN * ZPRÁV)) << "garbled lines";
 }
 
-// Qt's own texts in the programs are Czech once the application stands: a
-// standard button and the lines of --help, as Qt itself makes them.
+// Qt's own texts in the programs are Czech once the application stands: the
+// standard buttons' texts (as QDialogButtonBox and QMessageBox take them) and
+// the lines of --help, as Qt itself makes them. On Windows the file comes from
+// translations/ beside the program, elsewhere from Qt's own folder.
 TEST(PřekladQt, VlastníTextyQtJsouČesky) {
     int argc = 1;
     char jméno[] = "test_spusteni";
     char* argv[] = {jméno, nullptr};
     připravStart();
-    QApplication aplikace(argc, argv);
+    QCoreApplication aplikace(argc, argv);
     dokončiStart();
 
     struct Případ {
-        QDialogButtonBox::StandardButton tlačítko;
         const char* text;
+        const char* čekaný;
     };
     for (const Případ& p :
-         {Případ{QDialogButtonBox::Cancel, "Zrušit"}, Případ{QDialogButtonBox::Close, "Zavřít"},
-          Případ{QDialogButtonBox::Save, "Uložit"}}) {
-        QDialogButtonBox tlačítka(p.tlačítko);
-        EXPECT_EQ(tlačítka.button(p.tlačítko)->text().remove(QLatin1Char('&')),
-                  QString::fromUtf8(p.text));
-    }
+         {Případ{"Cancel", "Zrušit"}, Případ{"Close", "Zavřít"}, Případ{"Save", "Uložit"}})
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", p.text).remove(QLatin1Char('&')),
+                  QString::fromUtf8(p.čekaný));
     QCommandLineParser volby;
     volby.addHelpOption();
     volby.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Soubor."));

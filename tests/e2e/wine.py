@@ -16,7 +16,9 @@ Czech locale:
     over it, titled in Czech, both close and the next game is dealt;
   * at 150 % and 200 % (Windows' LogPixels 144 and 192) the program, which
     declares itself aware of each monitor's DPI, lays its window out at that
-    scale: a client area of 633 x 326 and 844 x 434.
+    scale: a client area of 633 x 326 and 844 x 434;
+  * the zip's readme ČTIMNE.txt and Qt's Czech translation beside the
+    programs.
 
 Every Wine process of the prefix is ended at the end (wineserver -k), every
 process started here is killed with its process group, and every wait is
@@ -419,6 +421,30 @@ def měřítka(obrazovka, wine, složka):
                     "REG_DWORD", "/d", "96", "/f")
 
 
+def zip_a_čeština(obrazovka, wine, složka, zip_cesta):
+    """The zip's readme, and Qt's Czech translation beside the programs (the
+    start-up's loading of it: app.spusteni_windows)."""
+    with zipfile.ZipFile(zip_cesta) as z:
+        info = z.getinfo("Dvojkar/ČTIMNE.txt")
+        text = z.read(info)
+    if not info.flag_bits & 0x800:
+        raise Selhání("the readme's name is not flagged as UTF-8 in the zip")
+    if not text.startswith(b"\xef\xbb\xbf") or text.count(b"\n") != text.count(b"\r\n"):
+        raise Selhání("the readme is not UTF-8 with a byte order mark and CR LF lines")
+    čtimne = text[3:].decode("utf-8")
+    for co in ("dvojkar.exe", "dvojkar-vysledky.exe", "Dvojkar.historie.txt", "Dvojkar.hraci.txt",
+               "nic se neinstaluje", "Dokumentech"):
+        if co not in čtimne:
+            raise Selhání(f"the readme does not mention {co!r}:\n{čtimne}")
+    print("ok: ČTIMNE.txt in the zip: UTF-8 (flagged), CR LF, both programs, the history, "
+          "that nothing is installed")
+    debian = "/usr/share/qt6/translations/qtbase_cs.qm"
+    with open(os.path.join(složka, "translations", "qtbase_cs.qm"), "rb") as f, \
+            open(debian, "rb") as d:
+        if f.read() != d.read():
+            raise Selhání(f"translations/qtbase_cs.qm differs from {debian}")
+    print(f"ok: translations/qtbase_cs.qm beside the programs is {debian}")
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -433,11 +459,14 @@ def main():
         with tempfile.TemporaryDirectory(prefix="dvojkar-wine-") as kořen:
             wine = Wine(displej, kořen)
             wine.připrav()
-            for případ in (vstup, celá_hra, adresář_místo_historie, měřítka):
+            for případ in (vstup, celá_hra, adresář_místo_historie, měřítka, zip_a_čeština):
                 print(f"== {případ.__name__}")
                 složka = rozbal(zip_cesta, os.path.join(kořen, případ.__name__))
                 try:
-                    případ(obrazovka, wine, složka)
+                    if případ is zip_a_čeština:
+                        případ(obrazovka, wine, složka, zip_cesta)
+                    else:
+                        případ(obrazovka, wine, složka)
                 finally:
                     # The game's process is the Wine loader; what it left
                     # running in the prefix goes with the next case's wait.
