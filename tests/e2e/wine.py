@@ -445,6 +445,7 @@ def zip_a_čeština(obrazovka, wine, složka, zip_cesta):
             raise Selhání(f"translations/qtbase_cs.qm differs from {debian}")
     print(f"ok: translations/qtbase_cs.qm beside the programs is {debian}")
 
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
