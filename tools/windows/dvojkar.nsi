@@ -98,7 +98,7 @@ Var Dokumenty
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !define MUI_FINISHPAGE_TITLE "Dvojkar je odinstalovaný"
-!define MUI_FINISHPAGE_TEXT "Program Dvojkar byl z tohoto počítače odebrán.$\r$\n$\r$\nVýsledky her zůstaly: historie her a jména hráčů jsou dál v Dokumentech každého, kdo hrál, ve složce Dvojkar. Vaše jsou ve složce$\r$\n$Dokumenty$\r$\nChcete-li je smazat, smažte tu složku."
+!define MUI_FINISHPAGE_TEXT "Program Dvojkar byl z tohoto počítače odebrán.$\r$\n$\r$\nVýsledky her zůstaly. Historie her a jména hráčů jsou dál v Dokumentech každého, kdo hrál, ve složce Dvojkar; vaše jsou ve složce$\r$\n$\r$\n$Dokumenty$\r$\n$\r$\nNebudete-li je už chtít, smažte tu složku sami."
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "Czech"
@@ -133,7 +133,7 @@ Function ${UN}ZavritBezici
             StrCpy $R0 1
             ${Break}
         ${EndIf}
-        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Dvojkar nebo Dvojkar – výsledky ze složky „$R0“ právě běží (třeba i u jiného uživatele tohoto počítače).$\r$\n$\r$\nZavřete je a klepněte na Opakovat. Zrušit nechá vše, jak je." /SD IDCANCEL IDRETRY znovu
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Dvojkar nebo Dvojkar – výsledky ze složky „$R0“ právě běží (třeba i u jiného uživatele tohoto počítače).$\r$\n$\r$\nZavřete je a zkuste to znovu; zrušením necháte vše, jak je." /SD IDCANCEL IDRETRY znovu
         StrCpy $R0 0
         ${Break}
       znovu:
