@@ -10,11 +10,11 @@ For all users of the computer:
   * a whole game started from the common shortcut as the Start menu starts
     it: the history lands in that account's Documents\\Dvojkar (made by the
     start step); a names file is put beside it;
-  * the newer installer (/S) while that game runs: status 2, nothing changed;
-  * the newer installer (/S, the kind chosen as before) once the game is
-    closed: one apps list entry with the new version, the new version's files
-    alone (the older's extra file gone, its LICENSE.txt replaced), the history
-    and the names file byte for byte as they were;
+  * the newer installer (/S, the kind chosen as before): one apps list entry
+    with the new version, the new version's files alone (the older's extra
+    file gone, its LICENSE.txt replaced), the history and the names file byte
+    for byte as they were;
+  * the installer again while a game runs: status 2, nothing changed;
   * a second account (another profile folder, Jiří): a game from the same
     common shortcut writes the history into Jiří's Documents\\Dvojkar, and
     the viewer started from the program folder shows that history: exported
@@ -25,7 +25,8 @@ For all users of the computer:
 
 Only for the current user: /S /CurrentUser installs into
 %LOCALAPPDATA%\\Programs\\Dvojkar with the shortcuts in the user's Start menu
-and the entry in HKCU (none in HKLM); the uninstaller removes them.
+and the entry in HKCU (none in HKLM); with an installation for all users
+beside it, its uninstaller removes it alone, and the other's removes the rest.
 
 Without Wine the test is skipped (exit status 77). Every Wine process of a
 prefix is ended at the end, every wait is bounded.
@@ -209,7 +210,7 @@ def celá_hra_zástupcem(obrazovka, wine, zástupce, dokumenty):
     return w.dohraj_a_zkontroluj(hra, wine, dokumenty)
 
 
-def při_běžící_hře(obrazovka, wine, instalátor, c, kam):
+def při_běžící_hře(obrazovka, wine, instalátor, c, kam, verze):
     """The installer while the game runs: status 2 and the folder as it was."""
     předtím = obsahy(kam)
     hra = hra_zástupcem(obrazovka, wine, os.path.join(c, "ProgramData", NABÍDKA, "Dvojkar.lnk"))
@@ -217,7 +218,7 @@ def při_běžící_hře(obrazovka, wine, instalátor, c, kam):
     spusť_a_počkej(wine, [instalátor, "/S"], "the installer over the running game", stav=2)
     if obsahy(kam) != předtím:
         raise Selhání("the installer over the running game changed the program folder")
-    if hodnoty_klíče(wine, "HKLM").get("DisplayVersion") != STARŠÍ:
+    if hodnoty_klíče(wine, "HKLM").get("DisplayVersion") != verze:
         raise Selhání("the installer over the running game changed the apps list entry")
     print("ok: over the running game the installer ends with status 2 and changes nothing")
     hra.klávesa("Escape")
@@ -314,9 +315,6 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         f.write(JMÉNA)
     hráčů = obsahy(dokumenty)
 
-    print("== the newer version over the running game")
-    při_běžící_hře(obrazovka, wine, instalátor, c, kam)
-
     print("== the newer version over the older one")
     spusť_a_počkej(wine, [instalátor, "/S"], "the installer")
     zkontroluj_instalaci(wine, c, kam, nové, verze, "HKLM", společná, vlastní)
@@ -324,6 +322,9 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         raise Selhání(f"{dokumenty} changed in the upgrade: {sorted(obsahy(dokumenty))}")
     print(f"ok: the history and the names file in {windows_cesta(c, dokumenty)} are byte for "
           "byte as they were")
+
+    print("== the installer again while the game runs")
+    při_běžící_hře(obrazovka, wine, instalátor, c, kam, verze)
 
     print(f"== the account {DRUHÝ}: a game from the common shortcut, the viewer")
     jiří_dokumenty = os.path.join(c, "users", DRUHÝ, "Documents", "Dvojkar")
@@ -355,9 +356,24 @@ def jen_pro_mě(obrazovka, wine, instalátor, zip_cesta, verze):
     zkontroluj_instalaci(wine, c, kam, nové, verze, "HKCU",
                          os.path.join(uživatel, "AppData", "Roaming", NABÍDKA),
                          os.path.join(c, "ProgramData", NABÍDKA))
+
+    # Both kinds on one computer: the uninstaller of each removes its own.
+    spusť_a_počkej(wine, [instalátor, "/S", "/AllUsers"], "the installer for all users")
+    pro_všechny_kam = os.path.join(c, "Program Files", "Dvojkar")
+    předtím_všichni = obsahy(pro_všechny_kam)
+    spusť_a_počkej(wine, [windows_cesta(c, os.path.join(kam, "odinstalovat.exe")), "/S"],
+                   "the uninstaller of the installation only for me")
+    if hodnoty_klíče(wine, "HKCU") is not None or os.path.exists(kam):
+        raise Selhání("the uninstaller of the installation only for me left its entry or folder")
+    if (hodnoty_klíče(wine, "HKLM") or {}).get("DisplayVersion") != verze \
+            or obsahy(pro_všechny_kam) != předtím_všichni \
+            or not os.path.isfile(os.path.join(c, "ProgramData", NABÍDKA, "Dvojkar.lnk")):
+        raise Selhání("the uninstaller of the installation only for me touched the one for all "
+                      "users")
+    print("ok: beside an installation for all users, the one only for me is removed alone")
     # %LOCALAPPDATA%\Programs is Windows' own folder of the user's programs
     # (FOLDERID_UserProgramFiles): made here, it stays, as on Windows.
-    odinstaluj(wine, c, kam, předtím, {os.path.relpath(os.path.dirname(kam), c)})
+    odinstaluj(wine, c, pro_všechny_kam, předtím, {os.path.relpath(os.path.dirname(kam), c)})
 
 
 def profil_účtu(c, jméno):
