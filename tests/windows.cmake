@@ -42,6 +42,13 @@ add_custom_command(TARGET test_spusteni POST_BUILD
 add_test(NAME app.spusteni_windows COMMAND test_spusteni --gtest_filter=P*ekladQt.*)
 set_tests_properties(app.spusteni_windows PROPERTIES TIMEOUT 300 LABELS windows)
 
+# Where the viewer finds the history on Windows, and the reader's message with
+# the path in backslashes.
+add_executable(test_kde_historie viewer/test_kde_historie.cpp)
+target_link_libraries(test_kde_historie PRIVATE dvojkar_viewer GTest::gtest_main)
+add_test(NAME viewer.kde_historie_windows COMMAND test_kde_historie)
+set_tests_properties(viewer.kde_historie_windows PROPERTIES TIMEOUT 300 LABELS windows)
+
 # The zip as the player unpacks it, under Wine on a private Xvfb: the window,
 # real X input, whole games and the history file, a directory in its place.
 # Debian's Python: the clipboard is read with python3-xlib.

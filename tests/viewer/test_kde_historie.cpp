@@ -1,12 +1,17 @@
 // Where the viewer finds the history when it is given none: the first place
-// that holds it as a file, else the fallback; and on this platform the working
-// directory before the home folder.
+// that holds it as a file, else the fallback; on Linux the working directory
+// before the home folder, on Windows before this account's Documents\Dvojkar.
+// And the reader's message names the file the platform's way.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "ctenar.h"
 #include "kde_historie.h"
 
 namespace {
@@ -54,6 +59,36 @@ TEST(KdeHistorie, PrvníMístoSeSouboremJinakNáhradní) {
     }
 }
 
+#ifdef _WIN32
+TEST(KdeHistorie, PracovníAdresářPředDokumenty) {
+    int argc = 1;
+    char jméno[] = "test_kde_historie";
+    char* argv[] = {jméno, nullptr};
+    QCoreApplication aplikace(argc, argv);
+    QTemporaryDir pracovní;
+    ASSERT_TRUE(pracovní.isValid());
+    const QString předtím = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(pracovní.path()));
+    const QString dokumenty = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                              QStringLiteral("/Dvojkar");
+    ASSERT_TRUE(QDir().mkpath(dokumenty));
+    const auto hledané = [] { return najdiHistorii(dvojkar::místaHistorie()); };
+    const QString vDokumentech = QDir(dokumenty).filePath(JMÉNO);
+    const QString vPracovním = QDir(pracovní.path()).filePath(JMÉNO);
+    // The build puts the start step spoustec.exe beside this program, as an
+    // installation does: with no history anywhere yet, the one the installed
+    // game will write.
+    ASSERT_TRUE(QFileInfo::exists(QCoreApplication::applicationDirPath() +
+                                  QStringLiteral("/spoustec.exe")));
+    EXPECT_EQ(hledané(), vDokumentech);
+    soubor(vDokumentech);
+    EXPECT_EQ(hledané(), vDokumentech);
+    soubor(vPracovním);
+    EXPECT_EQ(hledané(), vPracovním);
+    QFile::remove(vDokumentech);
+    QDir::setCurrent(předtím);
+}
+#else
 TEST(KdeHistorie, PracovníAdresářPředDomovem) {
     QTemporaryDir pracovní, domov;
     ASSERT_TRUE(pracovní.isValid() && domov.isValid());
@@ -71,6 +106,20 @@ TEST(KdeHistorie, PracovníAdresářPředDomovem) {
     EXPECT_EQ(hledané(), vPracovním);
     QDir::setCurrent(předtím);
     qputenv("HOME", domovPředtím);
+}
+#endif
+
+TEST(KdeHistorie, ZprávaČtenářeJmenujeSouborPoSvém) {
+    QTemporaryDir kořen;
+    ASSERT_TRUE(kořen.isValid());
+    const QString chybí = QDir(kořen.path()).filePath(QStringLiteral("není/") + JMÉNO);
+    const QString zpráva = dvojkar::čtiSouborHistorie(chybí).chyba;
+    EXPECT_TRUE(zpráva.contains(QStringLiteral("„") + QDir::toNativeSeparators(chybí) +
+                                QStringLiteral("“")))
+        << zpráva.toStdString();
+#ifdef _WIN32
+    EXPECT_FALSE(zpráva.contains(QLatin1Char('/'))) << zpráva.toStdString();
+#endif
 }
 
 } // namespace
