@@ -218,7 +218,7 @@ def při_běžící_hře(obrazovka, wine, instalátor, c, kam, verze):
     spusť_a_počkej(wine, [instalátor, "/S"], "the installer over the running game", stav=2)
     if obsahy(kam) != předtím:
         raise Selhání("the installer over the running game changed the program folder")
-    if hodnoty_klíče(wine, "HKLM").get("DisplayVersion") != verze:
+    if (hodnoty_klíče(wine, "HKLM") or {}).get("DisplayVersion") != verze:
         raise Selhání("the installer over the running game changed the apps list entry")
     print("ok: over the running game the installer ends with status 2 and changes nothing")
     hra.klávesa("Escape")
@@ -244,7 +244,7 @@ def prohlížeč_ze_složky(obrazovka, wine, kam, dokumenty, pokusy):
         if time.monotonic() > konec:
             raise Selhání(f"no {csv_cesta} within 30 s: {os.listdir(dokumenty)}")
         time.sleep(0.2)
-    time.sleep(0.5)
+    # Written to a temporary file and renamed (QSaveFile): whole once there.
     with open(csv_cesta, encoding="utf-8-sig", newline="") as f:
         řádky = list(csv.DictReader(io.StringIO(f.read())))
     hráči = [r for r in řádky if r.get("hráč") not in ("Celkem", "celkem")]
