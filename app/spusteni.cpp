@@ -1,7 +1,9 @@
 #include "spusteni.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QPixmap>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -134,10 +136,33 @@ void připravStart(const char* program) {
 
 void dokončiStart() {
     qInstallMessageHandler(nullptr);
-    std::lock_guard z(zámekZpráv);
-    for (const Zpráva& h : zadržené) vypiš(h);
-    zadržené.clear();
-    zadržuje = false;
+    {
+        std::lock_guard z(zámekZpráv);
+        for (const Zpráva& h : zadržené) vypiš(h);
+        zadržené.clear();
+        zadržuje = false;
+    }
+    načtiPřekladQt();
+}
+
+bool načtiPřekladQt() {
+    QCoreApplication* aplikace = QCoreApplication::instance();
+    if (!aplikace) return false;
+    // The Windows folder has the file in translations/ beside the programs;
+    // elsewhere it is in Qt's own place (on Debian from qt6-translations-l10n).
+    const QString složky[] = {
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    };
+    auto* překlad = new QTranslator(aplikace);
+    for (const QString& složka : složky) {
+        if (překlad->load(QStringLiteral("qtbase_cs"), složka)) {
+            QCoreApplication::installTranslator(překlad);
+            return true;
+        }
+    }
+    delete překlad;
+    return false;
 }
 
 int konec(int stav) {

@@ -8,8 +8,14 @@
 // line on standard error and status 1 instead of Qt's abort. The line starts
 // with the program's name.
 void připravStart(const char* program = "dvojkar");
-// Once QApplication stands: the held messages go out as usual.
+// Once QApplication stands: the held messages go out as usual, and Qt's own
+// texts (standard buttons, file dialogs, --help) are Czech from now on.
 void dokončiStart();
+
+// Installs Qt's Czech translation, qtbase_cs.qm, from the folder translations/
+// beside the program, else from Qt's translations folder. False when there is
+// no application yet or the file is in neither place (Qt stays English).
+bool načtiPřekladQt();
 
 // The program's end, once the main loop has returned with the exit status.
 // On Wayland the process ends here, without Qt's teardown of its connection:

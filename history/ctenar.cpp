@@ -1,5 +1,6 @@
 #include "ctenar.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -557,7 +558,8 @@ Historie čtiSoubor(ČtenářHistorie& čtenář, const QString& soubor, int64_t
     }
     Historie h;
     // Put together, not through arg(): the path may hold %1 of its own.
-    h.chyba = QStringLiteral("Soubor historie „") + QFileInfo(soubor).absoluteFilePath() +
+    h.chyba = QStringLiteral("Soubor historie „") +
+              QDir::toNativeSeparators(QFileInfo(soubor).absoluteFilePath()) +
               QStringLiteral("“ nelze přečíst: ") + soubor::důvod(chyba) + QStringLiteral(".");
     return h;
 }

@@ -29,6 +29,26 @@ add_test(NAME history.soubor_windows.kratky_zapis
                  --gtest_filter=*Kr*tk*Z*pis*)
 set_tests_properties(history.soubor_windows.kratky_zapis PROPERTIES TIMEOUT 300 LABELS windows)
 
+# The start-up helpers as a Windows program: Qt's Czech translation comes from
+# translations/ beside it, as in the shipped folder.
+add_executable(test_spusteni app/test_spusteni.cpp ${PROJECT_SOURCE_DIR}/app/spusteni.cpp)
+target_include_directories(test_spusteni PRIVATE ${PROJECT_SOURCE_DIR}/app)
+target_link_libraries(test_spusteni PRIVATE dvojkar_ikona Qt6::Widgets GTest::gtest_main)
+add_custom_command(TARGET test_spusteni POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${DVOJKAR_QTBASE_CS}
+          $<TARGET_FILE_DIR:test_spusteni>/translations/qtbase_cs.qm VERBATIM)
+# Qt's messages on Windows go to the debugger, not to standard error: the held
+# messages' test is Linux's alone. (Filters leave out the accents.)
+add_test(NAME app.spusteni_windows COMMAND test_spusteni --gtest_filter=P*ekladQt.*)
+set_tests_properties(app.spusteni_windows PROPERTIES TIMEOUT 300 LABELS windows)
+
+# Where the viewer finds the history on Windows, and the reader's message with
+# the path in backslashes.
+add_executable(test_kde_historie viewer/test_kde_historie.cpp)
+target_link_libraries(test_kde_historie PRIVATE dvojkar_viewer GTest::gtest_main)
+add_test(NAME viewer.kde_historie_windows COMMAND test_kde_historie)
+set_tests_properties(viewer.kde_historie_windows PROPERTIES TIMEOUT 300 LABELS windows)
+
 # The zip as the player unpacks it, under Wine on a private Xvfb: the window,
 # real X input, whole games and the history file, a directory in its place.
 # Debian's Python: the clipboard is read with python3-xlib.
@@ -38,11 +58,26 @@ add_test(NAME e2e.wine COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_D
 set_tests_properties(e2e.wine PROPERTIES TIMEOUT 600 LABELS "e2e;windows" SKIP_RETURN_CODE 77
                      FIXTURES_REQUIRED mistni ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")
 
-# The installer under Wine: silent install, the shortcut and the apps list
-# entry, a whole game started as the shortcut starts it, the uninstaller.
+# An older version's installer, for the upgrade: the same script and files,
+# but its own LICENSE.txt and one file more; quickly compressed.
+set(DVOJKAR_STARSI ${CMAKE_CURRENT_BINARY_DIR}/dvojkar-0.9.0-windows-x64-setup.exe)
+add_custom_command(OUTPUT ${DVOJKAR_STARSI}
+  COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/package/starsi_verze.sh ${DVOJKAR_SEZNAMY}
+          ${CMAKE_CURRENT_BINARY_DIR}/starsi
+  COMMAND ${DVOJKAR_MAKENSIS} "-XSetCompressor /FINAL zlib" ${DVOJKAR_NSIS_VOLBY}
+          -DSEZNAMY=${CMAKE_CURRENT_BINARY_DIR}/starsi -DVERZE=0.9.0 -DVYSTUP=${DVOJKAR_STARSI}
+          ${DVOJKAR_NSI}
+  DEPENDS ${DVOJKAR_NSIS_ZAVISLOSTI} ${CMAKE_CURRENT_SOURCE_DIR}/package/starsi_verze.sh
+  COMMENT "Older installer for the upgrade test" VERBATIM)
+add_custom_target(starsi_instalator ALL DEPENDS ${DVOJKAR_STARSI})
+
+# The installer under Wine, each kind of installation in a prefix of its own:
+# for all users (an older version, a game per account from the shared entry,
+# the viewer from the program folder, installing over the running game, the
+# upgrade, the uninstaller) and only for the current user.
 add_test(NAME package.instalator_windows
          COMMAND ${DVOJKAR_DEBIAN_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/package/instalator_windows.py
-                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION})
+                 ${DVOJKAR_INSTALATOR} ${DVOJKAR_ZIP} ${PROJECT_VERSION} ${DVOJKAR_STARSI})
 set_tests_properties(package.instalator_windows PROPERTIES TIMEOUT 600
                      LABELS "package;windows" SKIP_RETURN_CODE 77 FIXTURES_REQUIRED mistni
                      ENVIRONMENT "DVOJKAR_LOCPATH=${DVOJKAR_LOCPATH}")

@@ -27,8 +27,13 @@ int main(int argc, char* argv[]) {
     volby.addVersionOption();
     volby.addPositionalArgument(
         QStringLiteral("soubor"),
+#ifdef _WIN32
+        QStringLiteral("Soubor historie; jinak Dvojkar.historie.txt v pracovním adresáři, "
+                       "a není-li tam, v Dokumentech ve složce Dvojkar, pak ve složce programu."),
+#else
         QStringLiteral("Soubor historie; jinak Dvojkar.historie.txt v pracovním adresáři, "
                        "a není-li tam, v domovském adresáři."),
+#endif
         QStringLiteral("[soubor]"));
     volby.process(aplikace);
     const QStringList zbytek = volby.positionalArguments();

@@ -36,6 +36,7 @@
 #include "graf.h"
 #include "historie.h"
 #include "hry.h"
+#include "kde_historie.h"
 #include "model_her.h"
 #include "pocty.h"
 #include "soubor.h"
@@ -95,9 +96,7 @@ private:
 
 QString souborKZobrazení(const QString& zadaný) {
     if (!zadaný.isEmpty()) return QFileInfo(zadaný).absoluteFilePath();
-    const QString jméno = QString::fromLatin1(SOUBOR_HISTORIE);
-    if (QFileInfo::exists(jméno)) return QDir::current().absoluteFilePath(jméno);
-    return QDir::home().absoluteFilePath(jméno);
+    return najdiHistorii(místaHistorie());
 }
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
@@ -727,7 +726,8 @@ QString OknoVýsledků::exportuj(const QString& cíl) const {
     soubor.setDirectWriteFallback(false);
     const QByteArray csv = csvHer(historie->hry, *lidé_);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
-        return QStringLiteral("Soubor „") + QFileInfo(cíl).absoluteFilePath() +
+        return QStringLiteral("Soubor „") +
+               QDir::toNativeSeparators(QFileInfo(cíl).absoluteFilePath()) +
                QStringLiteral("“ nelze zapsat: ") + soubor.errorString() + QLatin1Char('.');
     return {};
 }
@@ -742,7 +742,8 @@ void OknoVýsledků::exportujDialogem() {
     if (!chyba.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Export CSV"), chyba);
     else
-        stav->setText(QStringLiteral("Export uložen do „") + cíl + QStringLiteral("“."));
+        stav->setText(QStringLiteral("Export uložen do „") + QDir::toNativeSeparators(cíl) +
+                      QStringLiteral("“."));
 }
 
 void OknoVýsledků::dragEnterEvent(QDragEnterEvent* e) {

@@ -24,9 +24,8 @@ namespace dvojkar {
 
 class Graf;
 
-// The history to show: the file given (on the command line), else
-// Dvojkar.historie.txt in the working directory if it is there, else the one
-// in the home folder; as an absolute path.
+// The history to show: the file given (on the command line), else the one
+// found where the game keeps it (kde_historie.h); as an absolute path.
 QString souborKZobrazení(const QString& zadaný);
 class ModelHer;
 

@@ -4,6 +4,8 @@
 // stands, each whole.
 #include <gtest/gtest.h>
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <set>
@@ -38,6 +40,34 @@ TEST(ZadrženéZprávy, ZprávyZMnohaVlákenVyjdouVšechnyCelé) {
             chybí += !řádky.count("vlakno " + std::to_string(v) + " zprava " + std::to_string(i));
     EXPECT_EQ(chybí, 0) << "of " << VLÁKEN * ZPRÁV << " messages";
     EXPECT_EQ(řádky.size(), static_cast<std::size_t>(VLÁKEN * ZPRÁV)) << "garbled lines";
+}
+
+// Qt's own texts in the programs are Czech once the application stands: the
+// standard buttons' texts (as QDialogButtonBox and QMessageBox take them) and
+// the lines of --help, as Qt itself makes them. On Windows the file comes from
+// translations/ beside the program, elsewhere from Qt's own folder.
+TEST(PřekladQt, VlastníTextyQtJsouČesky) {
+    int argc = 1;
+    char jméno[] = "test_spusteni";
+    char* argv[] = {jméno, nullptr};
+    připravStart();
+    QCoreApplication aplikace(argc, argv);
+    dokončiStart();
+
+    struct Případ {
+        const char* text;
+        const char* čekaný;
+    };
+    for (const Případ& p :
+         {Případ{"Cancel", "Zrušit"}, Případ{"Close", "Zavřít"}, Případ{"Save", "Uložit"}})
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", p.text).remove(QLatin1Char('&')),
+                  QString::fromUtf8(p.čekaný));
+    QCommandLineParser volby;
+    volby.addHelpOption();
+    volby.addPositionalArgument(QStringLiteral("soubor"), QStringLiteral("Soubor."));
+    const QString nápověda = volby.helpText();
+    for (const char* čekaný : {"Použití:", "Volby:", "Argumenty:"})
+        EXPECT_TRUE(nápověda.contains(QString::fromUtf8(čekaný))) << nápověda.toStdString();
 }
 
 } // namespace

@@ -16,7 +16,9 @@ Czech locale:
     over it, titled in Czech, both close and the next game is dealt;
   * at 150 % and 200 % (Windows' LogPixels 144 and 192) the program, which
     declares itself aware of each monitor's DPI, lays its window out at that
-    scale: a client area of 633 x 326 and 844 x 434.
+    scale: a client area of 633 x 326 and 844 x 434;
+  * the zip's readme ČTIMNE.txt and Qt's Czech translation beside the
+    programs.
 
 Every Wine process of the prefix is ended at the end (wineserver -k), every
 process started here is killed with its process group, and every wait is
@@ -25,7 +27,9 @@ bounded. Without Wine the test is skipped (exit status 77).
 Usage: wine.py PATH/TO/dvojkar-VERSION-windows-x64.zip
 """
 
+import copy
 import os
+import pwd
 import re
 import signal
 import subprocess
@@ -66,11 +70,37 @@ class Wine:
                          XDG_RUNTIME_DIR=kořen, WINEDEBUG="-all",
                          # No Mono or Gecko installer, no menu entries on the host.
                          WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d",
-                         LANG="cs_CZ.UTF-8")
+                         LANG="cs_CZ.UTF-8",
+                         # The Windows account's name (Wine's profile folder).
+                         USER=os.environ.get("USER") or pwd.getpwuid(os.getuid()).pw_name)
         if os.environ.get("DVOJKAR_LOCPATH"):
             prostředí["LOCPATH"] = os.environ["DVOJKAR_LOCPATH"]
         self.prostředí = prostředí
         self.procesy = []
+
+    @property
+    def c(self):
+        """The prefix's drive C."""
+        return os.path.join(self.prefix, "drive_c")
+
+    def linuxová_cesta(self, cesta):
+        """The Linux path of a Windows path on drive C or Z."""
+        disk, _, zbytek = cesta.partition(":\\")
+        kořen = {"C": self.c, "Z": "/"}[disk.upper()]
+        return os.path.join(kořen, *zbytek.split("\\"))
+
+    def jako(self, uživatel):
+        """The same prefix used by another Windows account: Wine takes the
+        account's name, and with it its profile folder C:\\users\\NAME, from
+        USER; a home folder of its own, since Wine links a profile's
+        Documents and Desktop to the home's."""
+        jiný = copy.copy(self)
+        domov = os.path.join(os.path.dirname(self.prefix), f"domov-{uživatel}")
+        os.makedirs(domov, exist_ok=True)
+        jiný.prostředí = dict(self.prostředí, USER=uživatel, LOGNAME=uživatel, HOME=domov,
+                              XDG_CONFIG_HOME=os.path.join(domov, ".config"),
+                              XDG_DATA_HOME=os.path.join(domov, ".local", "share"))
+        return jiný
 
     def spusť(self, příkaz, cwd=None):
         """Starts a process in a process group of its own, so that everything
@@ -248,13 +278,17 @@ def vstup(obrazovka, wine, složka):
         raise Selhání("a history file was written although no game was finished")
 
 
-def celá_hra(obrazovka, wine, složka, příkaz=None, historie_v=None):
-    """A whole game: the evaluation, and the block in the history file. The
-    game is `příkaz` if given, else dvojkar.exe in `složka`, started in
-    `složka`; the history is looked for in `historie_v` (default `složka`)."""
-    příkaz = příkaz or [os.path.join(složka, "dvojkar.exe")]
-    historie_v = historie_v or složka
-    hra = HraVeWine(obrazovka, wine, příkaz, složka)
+def celá_hra(obrazovka, wine, složka):
+    """A whole game of dvojkar.exe in `složka`, started there: the evaluation,
+    and the block in the history file next to it."""
+    hra = HraVeWine(obrazovka, wine, [os.path.join(složka, "dvojkar.exe")], složka)
+    dohraj_a_zkontroluj(hra, wine, složka)
+
+
+def dohraj_a_zkontroluj(hra, wine, historie_v):
+    """The started game `hra` played to its end: the evaluation, the game's
+    block alone in the history in `historie_v`, the next game dealt, Esc.
+    Returns the game's attempts."""
     hra.počkej_na_okno()
     od = datetime.now()
     historie.dohraj(hra)
@@ -263,7 +297,8 @@ def celá_hra(obrazovka, wine, složka, příkaz=None, historie_v=None):
     pokusy = hra.kliků // 2
     cesta = os.path.join(historie_v, SOUBOR)
     if not os.path.isfile(cesta):
-        raise Selhání(f"no history file in {historie_v}: {os.listdir(historie_v)}")
+        raise Selhání(f"no history file in {historie_v}: "
+                      f"{os.listdir(historie_v) if os.path.isdir(historie_v) else 'no folder'}")
     bajty = historie.obsah(cesta)
     kandidáti = čekaný_blok(wine, od, do, pokusy)
     if bajty not in kandidáti:
@@ -271,6 +306,36 @@ def celá_hra(obrazovka, wine, složka, příkaz=None, historie_v=None):
     print(f"ok: the history in {historie_v} holds the game's block byte for byte: "
           f"{bajty.splitlines()[0]!r}")
     historie.zavři_a_hraj_dál(hra, vyhodnocení, None)
+    return pokusy
+
+
+def počkej_na_název(obrazovka, proces, wine, název, čekání=60.0):
+    """The id of the one visible window named `název`, once it is there;
+    fails if `proces` ends first."""
+    konec = time.monotonic() + čekání
+    while True:
+        if proces.poll() is not None:
+            raise Selhání(f"the program exited with {proces.returncode} before a window "
+                          f"{název!r} appeared: {wine.výstup(proces)}")
+        nalezená = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                   f"^{re.escape(název)}$"], env=obrazovka.prostředí,
+                                  capture_output=True, timeout=10).stdout.split()
+        if nalezená:
+            return nalezená[-1].decode()
+        if time.monotonic() > konec:
+            raise Selhání(f"no window {název!r} within {čekání} s")
+        time.sleep(0.2)
+
+
+def text_schránky(obrazovka, čekání=10.0):
+    """The text put on the clipboard (a message box copied with Ctrl+C)."""
+    konec = time.monotonic() + čekání
+    while time.monotonic() < konec:
+        text = schránka(obrazovka.displej)
+        if text:
+            return text.replace("\r\n", "\n")
+        time.sleep(0.2)
+    raise Selhání("Ctrl+C put nothing on the clipboard")
 
 
 def schránka(displej, čekání=5.0):
@@ -306,13 +371,7 @@ def text_upozornění(hra, upozornění):
     """The warning's text, copied with Ctrl+C as a Windows message box lets
     the player do, read off the clipboard."""
     historie.stiskni_v(hra, upozornění, "ctrl+c")
-    konec = time.monotonic() + 10
-    while time.monotonic() < konec:
-        text = schránka(hra.obrazovka.displej)
-        if text:
-            return text.replace("\r\n", "\n")
-        time.sleep(0.2)
-    raise Selhání("Ctrl+C in the warning put nothing on the clipboard")
+    return text_schránky(hra.obrazovka)
 
 
 def název_okna(obrazovka, okno_id):
@@ -362,6 +421,31 @@ def měřítka(obrazovka, wine, složka):
                     "REG_DWORD", "/d", "96", "/f")
 
 
+def zip_a_čeština(obrazovka, wine, složka, zip_cesta):
+    """The zip's readme, and Qt's Czech translation beside the programs (the
+    start-up's loading of it: app.spusteni_windows)."""
+    with zipfile.ZipFile(zip_cesta) as z:
+        info = z.getinfo("Dvojkar/ČTIMNE.txt")
+        text = z.read(info)
+    if not info.flag_bits & 0x800:
+        raise Selhání("the readme's name is not flagged as UTF-8 in the zip")
+    if not text.startswith(b"\xef\xbb\xbf") or text.count(b"\n") != text.count(b"\r\n"):
+        raise Selhání("the readme is not UTF-8 with a byte order mark and CR LF lines")
+    čtimne = text[3:].decode("utf-8")
+    for co in ("dvojkar.exe", "dvojkar-vysledky.exe", "Dvojkar.historie.txt", "Dvojkar.hraci.txt",
+               "nic se neinstaluje", "Dokumentech"):
+        if co not in čtimne:
+            raise Selhání(f"the readme does not mention {co!r}:\n{čtimne}")
+    print("ok: ČTIMNE.txt in the zip: UTF-8 (flagged), CR LF, both programs, the history, "
+          "that nothing is installed")
+    debian = "/usr/share/qt6/translations/qtbase_cs.qm"
+    with open(os.path.join(složka, "translations", "qtbase_cs.qm"), "rb") as f, \
+            open(debian, "rb") as d:
+        if f.read() != d.read():
+            raise Selhání(f"translations/qtbase_cs.qm differs from {debian}")
+    print(f"ok: translations/qtbase_cs.qm beside the programs is {debian}")
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
@@ -376,11 +460,14 @@ def main():
         with tempfile.TemporaryDirectory(prefix="dvojkar-wine-") as kořen:
             wine = Wine(displej, kořen)
             wine.připrav()
-            for případ in (vstup, celá_hra, adresář_místo_historie, měřítka):
+            for případ in (vstup, celá_hra, adresář_místo_historie, měřítka, zip_a_čeština):
                 print(f"== {případ.__name__}")
                 složka = rozbal(zip_cesta, os.path.join(kořen, případ.__name__))
                 try:
-                    případ(obrazovka, wine, složka)
+                    if případ is zip_a_čeština:
+                        případ(obrazovka, wine, složka, zip_cesta)
+                    else:
+                        případ(obrazovka, wine, složka)
                 finally:
                     # The game's process is the Wine loader; what it left
                     # running in the prefix goes with the next case's wait.

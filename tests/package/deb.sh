@@ -76,7 +76,8 @@ pole() { dpkg-deb -f "$deb" "$1"; }
 [ "$(pole Section)" = games ] || chyba "Section is '$(pole Section)'"
 # The beep loads libcanberra when it first rings and plays the sound theme's
 # bell; without them it rings the X bell, so they are recommended, not needed.
-[ "$(pole Recommends)" = "qt6-wayland, libcanberra0, sound-theme-freedesktop" ] ||
+# Without Qt's Czech translation only Qt's own texts are English.
+[ "$(pole Recommends)" = "qt6-wayland, libcanberra0, sound-theme-freedesktop, qt6-translations-l10n" ] ||
     chyba "Recommends is '$(pole Recommends)'"
 zavislosti=$(pole Depends)
 for p in fonts-liberation2 fonts-urw-base35 libqt6widgets6 libqt6gui6; do
