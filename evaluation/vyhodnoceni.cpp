@@ -27,6 +27,9 @@
 
 #include "pisma.h"
 #include "radky.h"
+#ifdef Q_OS_WASM
+#include "zapis_prohlizec.h"
+#endif
 
 namespace {
 
@@ -65,6 +68,12 @@ public:
 // on the window's thread.
 void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
                    std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+#ifdef Q_OS_WASM
+    // No threads in the browser.
+    prohlížeč::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
+                             std::move(hotovo));
+    return;
+#endif
     Zápisy& z = zápisy();
     std::uint64_t pořadí;
     {

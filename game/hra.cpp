@@ -224,8 +224,7 @@ void Hra::překresli() {
 }
 
 void Hra::summary() {
-    obrazovka.ukažVyhodnocení();
-    nová_hra();
+    obrazovka.ukažVyhodnocení([this] { nová_hra(); });
 }
 
 void Hra::usaď() {

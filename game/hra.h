@@ -92,8 +92,10 @@ public:
         (void)a;
         (void)b;
     }
-    // Shows the evaluation of the finished game and returns once it is closed.
-    virtual void ukažVyhodnocení() = 0;
+    // Shows the evaluation of the finished game and calls `zavřeno` once it is
+    // closed: before returning where the window waits for it (the desktop),
+    // from the event loop later where it cannot (the browser).
+    virtual void ukažVyhodnocení(std::function<void()> zavřeno) = 0;
 };
 
 // SplitMix64: plenty for shuffling 72 cards, and cheap. A deal takes each
@@ -134,6 +136,8 @@ public:
     void dobře();
     void špatně();
     void obrať_karty_zpět();
+    // The evaluation of the finished game; the next deal follows once it
+    // has been closed.
     void summary();
     // Every cell drawn again as it stands, the highlight included (for a
     // surface that had to be made anew).

@@ -17,6 +17,9 @@
 #include "plocha.h"
 #include "pristupnost.h"
 #include "vyhodnoceni.h"
+#ifdef Q_OS_WASM
+#include "prohlizec.h"
+#endif
 
 using dvojkar::Barva;
 
@@ -197,6 +200,13 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         plocha->setFocus(Qt::OtherFocusReason);
     });
     connect(Konec, &QPushButton::clicked, this, [this] {
+#ifdef Q_OS_WASM
+        // A web page cannot close its tab: the page puts its own ending in
+        // place of the window.
+        hide();
+        prohlížeč::hraSkončila();
+        return;
+#endif
         if (!QAccessible::isActive()) {
             close();
             QCoreApplication::quit();
@@ -369,7 +379,7 @@ void Okno::pípni() {
     poBuňce << větaPípnutí(hra.m.odkryté[hra.m.řádek][hra.m.sloupec]);
 }
 
-void Okno::ukažVyhodnocení() {
+void Okno::ukažVyhodnocení(std::function<void()> zavřeno) {
     // The last pair is told before the evaluation takes the focus.
     ohlašTah(true);
     // Kept until the next evaluation or the end of the window, not dropped
@@ -377,5 +387,18 @@ void Okno::ukažVyhodnocení() {
     // that closed it back to it when the registry answers, and would lose a
     // key event whose window is gone by then.
     vyhodnocení = std::make_unique<Vyhodnocení>(hra.m, this);
+#ifdef Q_OS_WASM
+    // The browser's event loop cannot be entered a second time: the
+    // evaluation opens over the window, which takes no input meanwhile, and
+    // what follows it waits until it is closed.
+    prohlížeč::doprostřed(*vyhodnocení, *this);
+    connect(vyhodnocení.get(), &QDialog::finished, this, [this, zavřeno = std::move(zavřeno)] {
+        zavřeno();
+        plocha->setFocus(Qt::OtherFocusReason);
+    });
+    vyhodnocení->open();
+#else
     vyhodnocení->exec();
+    zavřeno();
+#endif
 }

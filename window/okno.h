@@ -56,7 +56,7 @@ public:
     void povolVolič(bool povolen) override;
     void pípni() override;
     void kartaOtočena(int16_t a, int16_t b) override;
-    void ukažVyhodnocení() override;
+    void ukažVyhodnocení(std::function<void()> zavřeno) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
