@@ -70,8 +70,8 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
                    std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
 #ifdef Q_OS_WASM
     // No threads in the browser.
-    prohlížeč::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
-                             std::move(hotovo));
+    web::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
+                       std::move(hotovo));
     return;
 #endif
     Zápisy& z = zápisy();

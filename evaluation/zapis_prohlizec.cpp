@@ -50,16 +50,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dvojkar_ulozeno(int číslo, int chyba) {
     if (chyba) {
         // In memory only: gone once the page is closed.
         č.zápis.zapsáno = false;
-        č.zápis.chyba =
-            QStringLiteral("Soubor historie „") + QDir::toNativeSeparators(č.soubor) +
-            QStringLiteral("“ nelze uložit v úložišti prohlížeče: prohlížeč ukládání dat stránky "
-                           "nedovolil (soukromé okno, plné úložiště nebo zákaz ukládání). Do "
-                           "zavření stránky jej lze stáhnout odkazem „Stáhnout historii“.");
+        č.zápis.chyba = QStringLiteral("Prohlížeč nedovolil uložit soubor historie „") +
+                        QDir::toNativeSeparators(č.soubor) +
+                        QStringLiteral("“ (soukromé okno, plné úložiště nebo zákaz ukládání). "
+                                       "Do zavření stránky jej lze stáhnout odkazem „Stáhnout "
+                                       "historii“.");
     }
     č.hotovo(č.zápis);
 }
 
-namespace prohlížeč {
+namespace web {
 
 void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
                    std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
@@ -81,4 +81,4 @@ void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> ř
                        });
 }
 
-} // namespace prohlížeč
+} // namespace web

@@ -13,7 +13,7 @@
 
 #include "historie.h"
 
-namespace prohlížeč {
+namespace web {
 
 // `hotovo` gets the outcome once the storage has answered; a block the
 // storage refused is reported as not saved, though it stays in the file
@@ -21,4 +21,4 @@ namespace prohlížeč {
 void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
                    std::function<void(const dvojkar::ZápisHistorie&)> hotovo);
 
-} // namespace prohlížeč
+} // namespace web

@@ -204,7 +204,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         // A web page cannot close its tab: the page puts its own ending in
         // place of the window.
         hide();
-        prohlížeč::hraSkončila();
+        web::hraSkončila();
         return;
 #endif
         if (!QAccessible::isActive()) {
@@ -391,7 +391,6 @@ void Okno::ukažVyhodnocení(std::function<void()> zavřeno) {
     // The browser's event loop cannot be entered a second time: the
     // evaluation opens over the window, which takes no input meanwhile, and
     // what follows it waits until it is closed.
-    prohlížeč::doprostřed(*vyhodnocení, *this);
     connect(vyhodnocení.get(), &QDialog::finished, this, [this, zavřeno = std::move(zavřeno)] {
         zavřeno();
         plocha->setFocus(Qt::OtherFocusReason);

@@ -6,16 +6,16 @@
 
 namespace {
 
-// 1 when the tone was queued (the names in the JavaScript are ASCII:
-// emscripten copies them through its own tools). A browser lets a page make sound only after
-// the player's first key or click on it; every beep comes from one.
+// 1 when the tone was queued. A browser lets a page make sound only after
+// the player's first key or click on it; every beep comes from one. (The
+// JavaScript keeps to ASCII names and to what clang-format leaves as it is.)
 EM_JS(int, dvojkar_ton, (), {
     try {
         var Ctx = window.AudioContext || window.webkitAudioContext;
         if (!Ctx) return 0;
         if (!Module.dvojkarZvuk) Module.dvojkarZvuk = new Ctx();
         var c = Module.dvojkarZvuk;
-        if (c.state == = 'suspended') c.resume();
+        if (c.state == 'suspended') c.resume();
         var osc = c.createOscillator();
         var gain = c.createGain();
         osc.type = 'square';

@@ -31,6 +31,7 @@ import websocket
 
 SKIP = 77
 ŠÍŘKA, VÝŠKA = 422, 217          # the window, in its own pixels
+PLÁTNO = 232                      # the page's canvas is higher: room for a dialog's frame
 DESKA = (96, 8)                   # the board's corner in the window
 BUŇKA = (14, 20)                  # a cell
 ŘÁDKŮ, SLOUPCŮ = 6, 12
@@ -77,6 +78,7 @@ class Prohlížeč:
         args = [chromium, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--no-default-browser-check", "--mute-audio", f"--lang={jazyk}",
+                f"--accept-lang={jazyk}",
                 f"--user-data-dir={profil}", f"--window-size={šířka},{výška}",
                 "--remote-debugging-port=0", "about:blank"]
         if os.geteuid() == 0:
@@ -175,6 +177,13 @@ class Prohlížeč:
         self.pošli("Page.navigate", url=adresa)
         self.čekej_na_hru()
 
+    def nová_stránka(self, akce):
+        """Does what loads the page again, and waits for the game on the new one."""
+        self.js("window.dvojkarStaráStránka = true")
+        akce()
+        čekej(lambda: self.js("window.dvojkarStaráStránka !== true"), "the page loaded again")
+        self.čekej_na_hru()
+
     def čekej_na_hru(self):
         # The window is up once Qt has drawn into the canvas and the board
         # reads as 72 cards.
@@ -182,7 +191,7 @@ class Prohlížeč:
                               "!!window.dvojkarModul && !!window.dvojkarModul.calledRun"),
               "the game running")
         self.obdélník = self.js(
-            "(() => { const r = document.getElementById('hra').getBoundingClientRect();"
+            "(() => { const r = document.getElementById('obal').getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height]; })()")
         self.měřítko = self.obdélník[2] / ŠÍŘKA
         čekej(lambda: self.buňka(0, 0) != self.buňka(0, 1), "the board drawn")
@@ -286,7 +295,9 @@ class Hráč:
         obraz2 = self.otoč(*druhá)
         self.známé[druhá] = obraz2
         self.pokusy += 1
-        if self.známé[první] == obraz2:
+        # The last pair brings the evaluation up over the board at once: its
+        # second card may be seen under it, and it can only be the pair.
+        if self.známé[první] == obraz2 or len(self.hotové) == ŘÁDKŮ * SLOUPCŮ - 2:
             for c in (první, druhá):
                 del self.známé[c]
                 self.hotové.add(c)
@@ -354,8 +365,7 @@ def test_nacteni(p, server, **_):
     if "Hra skončila" not in text or "Hrát znovu" not in text:
         raise Selhání(f"the ending reads {text!r}")
     # Play again: the window is back with a fresh board.
-    p.js("document.getElementById('znovu').click()")
-    p.čekej_na_hru()
+    p.nová_stránka(lambda: p.js("document.getElementById('znovu').click()"))
     # Konec does the same as Esc.
     p.klik(96 + 48, 144 + 12)
     čekej(lambda: p.js("document.getElementById('konec').style.display === 'block'"),
@@ -459,8 +469,7 @@ def test_historie(p, server, blok_historie, stahování, **_):
     if b"\r\n" not in soubor or soubor.replace(b"\r\n", b"").count(b"\n"):
         raise Selhání("the history's lines do not end in CR LF")
     # Saved to the storage: a reload keeps it, and the next game is appended.
-    p.pošli("Page.reload", ignoreCache=True)
-    p.čekej_na_hru()
+    p.nová_stránka(lambda: p.pošli("Page.reload", ignoreCache=True))
     if stáhni(p, stahování) != soubor:
         raise Selhání("the history did not survive a reload")
     druhý = jedna_hra(p, blok_historie)
@@ -507,8 +516,7 @@ def test_offline(p, server, **_):
     čekej(lambda: p.js("navigator.serviceWorker.ready.then(r => !!r.active && "
                        "caches.keys().then(k => k.length === 1))"), "the site cached")
     server.zastav()
-    p.pošli("Page.reload")
-    p.čekej_na_hru()
+    p.nová_stránka(lambda: p.pošli("Page.reload"))
     Hráč(p).otoč(0, 5)
 
 
@@ -519,11 +527,11 @@ def test_meritko(p, server, **_):
         p.otevři(server.adresa)
         l, t, š, v = p.obdélník
         platno = p.js("[document.getElementById('hra').width, document.getElementById('hra').height]")
-        if abs(š / v - ŠÍŘKA / VÝŠKA) > 0.01:
+        if abs(š / v - ŠÍŘKA / PLÁTNO) > 0.01:
             raise Selhání(f"{šířka}x{výška}: the window is {š}x{v}, not in proportion")
         if l < 0 or t < 0 or l + š > šířka + 0.5 or t + v > výška + 0.5:
             raise Selhání(f"{šířka}x{výška}: the window at {p.obdélník} does not fit")
-        if š < 0.9 * min(šířka, výška * ŠÍŘKA / VÝŠKA) - 80:
+        if š < 0.9 * min(šířka, výška * ŠÍŘKA / PLÁTNO) - 80:
             raise Selhání(f"{šířka}x{výška}: the window is only {š} wide")
         # Sharp: one canvas pixel for each pixel of the screen.
         if abs(platno[0] - š * hustota) > 1 or abs(platno[1] - v * hustota) > 1:
