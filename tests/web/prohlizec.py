@@ -134,7 +134,9 @@ class Prohlížeč:
         metoda, p = zpráva.get("method"), zpráva.get("params", {})
         if metoda == "Runtime.exceptionThrown":
             self.chyby.append(json.dumps(p.get("exceptionDetails", {}))[:500])
-        elif metoda == "Runtime.consoleAPICalled" and p.get("type") in ("error", "assert"):
+        elif metoda == "Runtime.consoleAPICalled" and (
+                p.get("type") in ("error", "assert") or
+                any("dvojkar:" in str(a.get("value", "")) for a in p.get("args", []))):
             self.chyby.append(" ".join(str(a.get("value", a.get("description")))
                                        for a in p.get("args", [])))
         elif metoda == "Log.entryAdded" and p.get("entry", {}).get("level") == "error":
@@ -195,6 +197,12 @@ class Prohlížeč:
             " return [r.left, r.top, r.width, r.height]; })()")
         self.měřítko = self.obdélník[2] / ŠÍŘKA
         čekej(lambda: self.buňka(0, 0) != self.buňka(0, 1), "the board drawn")
+
+    def snímky_hotové(self):
+        """Until what the game has drawn is on the page: Qt draws in animation
+        frames."""
+        self.js("new Promise(r => requestAnimationFrame(() => requestAnimationFrame("
+                "() => requestAnimationFrame(r))))")
 
     # The window's own pixels to the page's.
     def bod(self, x, y):
@@ -320,14 +328,24 @@ class Hráč:
 STRANOU = (300, 120, 60, 20)
 
 
+# The right end of the message, beside the evaluation: "OK!" on blue after
+# the last pair, until the next deal clears it.
+ZPRÁVA = (378, 12, 26, 30)
+
+
 def hraj_hru(p):
     """A whole game, until the evaluation is on screen; the player and the
     board's picture before it."""
     deska = p.snímek(*DESKA, BUŇKA[0] * SLOUPCŮ, BUŇKA[1] * ŘÁDKŮ)
     stranou = p.snímek(*STRANOU)
+    prázdná = p.snímek(*ZPRÁVA)
     hráč = Hráč(p)
     hráč.hraj()
     čekej(lambda: p.snímek(*STRANOU) != stranou, "the evaluation shown")
+    # The next deal waits until the evaluation is closed.
+    p.snímky_hotové()
+    if p.snímek(*ZPRÁVA) == prázdná:
+        raise Selhání("the message was cleared while the evaluation is open")
     return hráč, deska
 
 
@@ -482,6 +500,9 @@ def test_historie(p, server, blok_historie, stahování, **_):
         raise Selhání("console errors: " + " | ".join(p.chyby))
 
 
+# Where the warning opens over the evaluation: its icon and first line.
+POD_VAROVÁNÍM = (90, 40, 120, 40)
+
 # IndexedDB refused, as in a private window or with the storage turned off.
 BEZ_ÚLOŽIŠTĚ = """
 Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException(
@@ -501,7 +522,10 @@ def test_uloziste(p, server, **_):
     # The warning is over the evaluation and has the keys: the first Enter
     # closes it (Zavřít), the second the evaluation. Without the warning the
     # second would turn the corner card of the new deal.
+    p.snímky_hotové()
+    varování = p.snímek(*POD_VAROVÁNÍM)
     p.klávesa("Enter")
+    čekej(lambda: p.snímek(*POD_VAROVÁNÍM) != varování, "the warning closed")
     zavři_vyhodnocení(p, rub)
     # Play goes on.
     Hráč(p).otoč(1, 1)
