@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -71,6 +72,10 @@ int main(int argc, char* argv[]) {
         if (QFontDatabase::addApplicationFont(QString::fromUtf8(písmo)) < 0)
             std::fprintf(stderr, "dvojkar: the font %s cannot be loaded\n", písmo);
     }
+    QIcon ikona;
+    for (const char* velikost : {"16", "32", "64"})
+        ikona.addFile(QStringLiteral(":/ikona/%1.png").arg(QLatin1String(velikost)));
+    QApplication::setWindowIcon(ikona);
     // What a desktop gives every window that sets no font of its own (the
     // warnings): Qt's own default here is a large DejaVu Sans.
     QApplication::setFont(písmoOkna(12, false));

@@ -196,7 +196,10 @@ class Prohlížeč:
             "(() => { const r = document.getElementById('obal').getBoundingClientRect();"
             " return [r.left, r.top, r.width, r.height]; })()")
         self.měřítko = self.obdélník[2] / ŠÍŘKA
-        čekej(lambda: self.buňka(0, 0) != self.buňka(0, 1), "the board drawn")
+        # A cell of the board against the same size of the window's plain
+        # background: alike until Qt has drawn.
+        čekej(lambda: self.buňka(0, 0) != self.snímek(STRANOU[0], STRANOU[1], *BUŇKA),
+              "the board drawn")
 
     def snímky_hotové(self):
         """Until what the game has drawn is on the page: Qt draws in animation
@@ -537,11 +540,31 @@ def test_uloziste(p, server, **_):
 
 def test_offline(p, server, **_):
     p.otevři(server.adresa)
-    čekej(lambda: p.js("navigator.serviceWorker.ready.then(r => !!r.active && "
-                       "caches.keys().then(k => k.length === 1))"), "the site cached")
+    čekej(lambda: p.js("navigator.serviceWorker.getRegistration().then(r => !!r && "
+                       "!!r.active && caches.keys().then(k => k.length === 1))"),
+          "the site cached")
     server.zastav()
     p.nová_stránka(lambda: p.pošli("Page.reload"))
     Hráč(p).otoč(0, 5)
+
+
+def zkontroluj_měřítko(p, šířka, výška, hustota):
+    l, t, š, v = p.obdélník
+    platno = p.js("[document.getElementById('hra').width, document.getElementById('hra').height]")
+    if abs(š / v - ŠÍŘKA / PLÁTNO) > 0.01:
+        raise Selhání(f"{šířka}x{výška}: the window is {š}x{v}, not in proportion")
+    if l < 0 or t < 0 or l + š > šířka + 0.5 or t + v > výška + 0.5:
+        raise Selhání(f"{šířka}x{výška}: the window at {p.obdélník} does not fit")
+    if š < 0.85 * min(šířka, (výška - 120) * ŠÍŘKA / PLÁTNO):
+        raise Selhání(f"{šířka}x{výška}: the window is only {š} wide")
+    # Sharp: one canvas pixel for each pixel of the screen.
+    if abs(platno[0] - š * hustota) > 1 or abs(platno[1] - v * hustota) > 1:
+        raise Selhání(f"{šířka}x{výška}@{hustota}: canvas {platno}, shown {š}x{v}")
+    # Clicks and taps land on the card under them.
+    hráč = Hráč(p)
+    hráč.otoč(0, 1)
+    hráč.otoč(4, 10)
+    hráč.otoč(5, 6)
 
 
 def test_meritko(p, server, **_):
@@ -549,25 +572,24 @@ def test_meritko(p, server, **_):
         p.pošli("Emulation.setDeviceMetricsOverride", width=šířka, height=výška,
                 deviceScaleFactor=hustota, mobile=False)
         p.otevři(server.adresa)
-        l, t, š, v = p.obdélník
-        platno = p.js("[document.getElementById('hra').width, document.getElementById('hra').height]")
-        if abs(š / v - ŠÍŘKA / PLÁTNO) > 0.01:
-            raise Selhání(f"{šířka}x{výška}: the window is {š}x{v}, not in proportion")
-        if l < 0 or t < 0 or l + š > šířka + 0.5 or t + v > výška + 0.5:
-            raise Selhání(f"{šířka}x{výška}: the window at {p.obdélník} does not fit")
-        if š < 0.9 * min(šířka, výška * ŠÍŘKA / PLÁTNO) - 80:
-            raise Selhání(f"{šířka}x{výška}: the window is only {š} wide")
-        # Sharp: one canvas pixel for each pixel of the screen.
-        if abs(platno[0] - š * hustota) > 1 or abs(platno[1] - v * hustota) > 1:
-            raise Selhání(f"{šířka}x{výška}@{hustota}: canvas {platno}, shown {š}x{v}")
-        # The keys stay with the game.
+        zkontroluj_měřítko(p, šířka, výška, hustota)
+        # The keys stay with the game, also after a click beside it.
         if not p.js("document.activeElement === document.getElementById('hra')"):
             raise Selhání("the game does not have the keyboard focus")
-        Hráč(p).otoč(0, 1)
-        p.js("document.getElementById('pata').click()")
-        if not p.js("new Promise(r => setTimeout(() => r(document.activeElement === "
-                    "document.getElementById('hra')), 50))"):
-            raise Selhání("a click beside the game took the keyboard focus away")
+        for druh in ("mousePressed", "mouseReleased"):
+            p.pošli("Input.dispatchMouseEvent", type=druh, x=5, y=výška - 5, button="left",
+                    clickCount=1)
+        čekej(lambda: p.js("document.activeElement === document.getElementById('hra')"),
+              "the keys back with the game after a click beside it")
+    # The browser's window changes without a reload (a phone turned): the
+    # window follows it.
+    p.pošli("Emulation.setDeviceMetricsOverride", width=700, height=420, deviceScaleFactor=2,
+            mobile=False)
+    před = p.obdélník
+    čekej(lambda: p.js("document.getElementById('obal').getBoundingClientRect().width")
+          != před[2], "the window scaled again")
+    p.čekej_na_hru()
+    zkontroluj_měřítko(p, 700, 420, 2)
 
 
 TESTY = {"nacteni": test_nacteni, "hra": test_hra, "historie": test_historie,
@@ -592,6 +614,9 @@ def main():
             TESTY[test](p, server, blok_historie=blok_historie, stahování=stahování)
         except Selhání as e:
             print(f"FAIL web.{test}: {e}")
+            return 1
+        except (StopIteration, websocket.WebSocketException, OSError) as e:
+            print(f"FAIL web.{test}: {type(e).__name__}: {e}")
             return 1
         finally:
             if p:
