@@ -189,8 +189,9 @@ class Prohlížeč:
     def čekej_na_hru(self):
         # The window is up once Qt has drawn into the canvas and the board
         # reads as 72 cards.
-        čekej(lambda: self.js("document.getElementById('hra').style.display === 'block' && "
-                              "!!window.dvojkarModul && !!window.dvojkarModul.calledRun"),
+        čekej(lambda: self.js("(() => { const h = document.getElementById('hra');"
+                              " return !!h && h.style.display === 'block' && !!window.dvojkarModul"
+                              " && !!window.dvojkarModul.calledRun; })()"),
               "the game running")
         self.obdélník = self.js(
             "(() => { const r = document.getElementById('obal').getBoundingClientRect();"
@@ -503,8 +504,10 @@ def test_historie(p, server, blok_historie, stahování, **_):
         raise Selhání("console errors: " + " | ".join(p.chyby))
 
 
-# Where the warning opens over the evaluation: its icon and first line.
-POD_VAROVÁNÍM = (90, 40, 120, 40)
+# Two pieces of the evaluation's list below its lines, plain alike: the
+# warning opens over the first and leaves the second free.
+POD_VAROVÁNÍM = (200, 100, 14, 20)
+VEDLE_VAROVÁNÍ = (341, 100, 14, 20)
 
 # IndexedDB refused, as in a private window or with the storage turned off.
 BEZ_ÚLOŽIŠTĚ = """
@@ -525,10 +528,9 @@ def test_uloziste(p, server, **_):
     # The warning is over the evaluation and has the keys: the first Enter
     # closes it (Zavřít), the second the evaluation. Without the warning the
     # second would turn the corner card of the new deal.
-    p.snímky_hotové()
-    varování = p.snímek(*POD_VAROVÁNÍM)
+    čekej(lambda: p.snímek(*POD_VAROVÁNÍM) != p.snímek(*VEDLE_VAROVÁNÍ), "the warning shown")
     p.klávesa("Enter")
-    čekej(lambda: p.snímek(*POD_VAROVÁNÍM) != varování, "the warning closed")
+    čekej(lambda: p.snímek(*POD_VAROVÁNÍM) == p.snímek(*VEDLE_VAROVÁNÍ), "the warning closed")
     zavři_vyhodnocení(p, rub)
     # Play goes on.
     Hráč(p).otoč(1, 1)
