@@ -353,10 +353,19 @@ def hraj_hru(p):
     return hráč, deska
 
 
-def zavři_vyhodnocení(p, rub):
-    """Enter on Ok; then the new deal, every card face down, the cursor in
-    the corner."""
-    p.klávesa("Enter")
+# The evaluation's Ok, in the window: the evaluation (315 x 201, its frame
+# 4 pixels wide with a title bar of 22 above) opens over the window's middle
+# with its frame's top at the window's; Ok is at 120, 168 in it, 73 x 25.
+OK_VYHODNOCENÍ = ((ŠÍŘKA - 323) // 2 + 4 + 120 + 36, 26 + 168 + 12)
+
+
+def zavři_vyhodnocení(p, rub, klikem=False):
+    """Enter on Ok, or a click on it; then the new deal, every card face
+    down, the cursor in the corner."""
+    if klikem:
+        p.klik(*OK_VYHODNOCENÍ)
+    else:
+        p.klávesa("Enter")
     čekej(lambda: p.buňka(0, 0) == rub and
           all(p.buňka(a, b) == p.buňka(0, 1) for a, b in ((2, 5), (3, 6), (5, 11))),
           "a new deal, all cards face down")
@@ -409,7 +418,7 @@ def test_hra(p, server, **_):
             raise Selhání(f"no card turned by {druh}")
     if hráč.pokusy < 36:
         raise Selhání(f"36 pairs in {hráč.pokusy} moves")
-    zavři_vyhodnocení(p, rub)
+    zavři_vyhodnocení(p, rub, klikem=True)
     if p.snímek(*DESKA, BUŇKA[0] * SLOUPCŮ, BUŇKA[1] * ŘÁDKŮ) != deska:
         raise Selhání("the new deal does not look like the first")
     # The next game goes on as the first.
