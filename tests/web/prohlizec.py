@@ -86,10 +86,17 @@ class Prohlížeč:
         prostředí = dict(os.environ, TZ="UTC", LANGUAGE=jazyk.replace("-", "_"))
         self.proces = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                        env=prostředí, start_new_session=True)
-        soubor = os.path.join(profil, "DevToolsActivePort")
-        port = čekej(lambda: self._port(soubor), "Chromium's DevTools port")
-        stránky = čekej(lambda: self._stránky(port), "Chromium's page")
-        self.ws = websocket.create_connection(stránky[0]["webSocketDebuggerUrl"], timeout=ČEKÁNÍ)
+        self.ws = None
+        try:
+            soubor = os.path.join(profil, "DevToolsActivePort")
+            port = čekej(lambda: self._port(soubor), "Chromium's DevTools port")
+            stránky = čekej(lambda: self._stránky(port), "Chromium's page")
+            self.ws = websocket.create_connection(stránky[0]["webSocketDebuggerUrl"],
+                                                  timeout=ČEKÁNÍ)
+        except BaseException:
+            # The browser started is ended here: no one else knows of it yet.
+            self.zavři()
+            raise
         self.další = 0
         self.události = []
         self.chyby = []
@@ -117,10 +124,11 @@ class Prohlížeč:
             return None
 
     def zavři(self):
-        try:
-            self.ws.close()
-        except Exception:
-            pass
+        if self.ws:
+            try:
+                self.ws.close()
+            except (websocket.WebSocketException, OSError):
+                pass
         if self.proces.poll() is None:
             os.killpg(self.proces.pid, signal.SIGTERM)
             try:
