@@ -108,7 +108,10 @@ public:
     void pozadíZprávy(Barva) override {}
     void povolVolič(bool) override {}
     void pípni() override {}
-    void ukažVyhodnocení() override { ++vyhodnocení; }
+    void ukažVyhodnocení(std::function<void()> zavřeno) override {
+        ++vyhodnocení;
+        zavřeno();
+    }
     int vyhodnocení = 0;
 };
 
@@ -127,7 +130,10 @@ public:
     void pozadíZprávy(Barva) override {}
     void povolVolič(bool) override {}
     void pípni() override {}
-    void ukažVyhodnocení() override { ++vyhodnocení; }
+    void ukažVyhodnocení(std::function<void()> zavřeno) override {
+        ++vyhodnocení;
+        zavřeno();
+    }
     int vyhodnocení = 0;
 };
 
@@ -137,7 +143,10 @@ public:
 class OknoBezČekání : public Okno {
 public:
     void pípni() override { ++pípnutí; }
-    void ukažVyhodnocení() override { ++vyhodnocení; }
+    void ukažVyhodnocení(std::function<void()> zavřeno) override {
+        ++vyhodnocení;
+        zavřeno();
+    }
     int vyhodnocení = 0;
 };
 

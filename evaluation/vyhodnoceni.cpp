@@ -30,6 +30,9 @@
 #include "pisma.h"
 #include "pocty.h"
 #include "radky.h"
+#ifdef Q_OS_WASM
+#include "zapis_prohlizec.h"
+#endif
 
 namespace {
 
@@ -73,6 +76,12 @@ void ohlašNedokončenýZápis();
 // on the window's thread.
 void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
                    std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+#ifdef Q_OS_WASM
+    // No threads in the browser.
+    web::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
+                       std::move(hotovo));
+    return;
+#endif
     Zápisy& z = zápisy();
     std::uint64_t pořadí;
     {

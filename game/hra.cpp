@@ -230,8 +230,7 @@ void Hra::překresli() {
 }
 
 void Hra::summary() {
-    obrazovka.ukažVyhodnocení();
-    nová_hra();
+    obrazovka.ukažVyhodnocení([this] { nová_hra(); });
 }
 
 void Hra::usaď() {

@@ -92,8 +92,10 @@ public:
         (void)a;
         (void)b;
     }
-    // Shows the evaluation of the finished game and returns once it is closed.
-    virtual void ukažVyhodnocení() = 0;
+    // Shows the evaluation of the finished game and calls `zavřeno` once it is
+    // closed: before returning where the window waits for it (the desktop),
+    // from the event loop later where it cannot (the browser).
+    virtual void ukažVyhodnocení(std::function<void()> zavřeno) = 0;
 
     // What happened, for whoever tells it in other ways than the picture (a
     // screen reader). Each comes once the record and the screen show it.
@@ -155,6 +157,8 @@ public:
     void dobře();
     void špatně();
     void obrať_karty_zpět();
+    // The evaluation of the finished game; the next deal follows once it
+    // has been closed.
     void summary();
     // Every cell drawn again as it stands, the highlight included (for a
     // surface that had to be made anew).

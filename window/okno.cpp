@@ -17,6 +17,9 @@
 #include "plocha.h"
 #include "pristupnost.h"
 #include "vyhodnoceni.h"
+#ifdef Q_OS_WASM
+#include "prohlizec.h"
+#endif
 
 using dvojkar::Barva;
 
@@ -265,6 +268,13 @@ bool Okno::eventFilter(QObject* objekt, QEvent* event) {
 }
 
 void Okno::skonči() {
+#ifdef Q_OS_WASM
+    // A web page cannot close its tab: the page puts its own ending in
+    // place of the window.
+    hide();
+    web::hraSkončila();
+    return;
+#endif
     // With a screen reader listening, Qt's accessibility bridge takes every
     // key event as it comes to a window, asks the registry whether a listener
     // wants it, and hands a copy back when the answer comes (or after 100 ms
@@ -470,11 +480,23 @@ void Okno::hraSkončila() {
     úvodČeká = true;
 }
 
-void Okno::ukažVyhodnocení() {
+void Okno::ukažVyhodnocení(std::function<void()> zavřeno) {
     // Kept until the next evaluation or the end of the window, not dropped
     // once closed: Qt's accessibility bridge hands the release of the Enter
     // that closed it back to it when the registry answers, and would lose a
     // key event whose window is gone by then.
     vyhodnocení = std::make_unique<Vyhodnocení>(hra.m, this);
+#ifdef Q_OS_WASM
+    // The browser's event loop cannot be entered a second time: the
+    // evaluation opens over the window, which takes no input meanwhile, and
+    // what follows it waits until it is closed.
+    connect(vyhodnocení.get(), &QDialog::finished, this, [this, zavřeno = std::move(zavřeno)] {
+        zavřeno();
+        plocha->setFocus(Qt::OtherFocusReason);
+    });
+    vyhodnocení->open();
+#else
     vyhodnocení->exec();
+    zavřeno();
+#endif
 }

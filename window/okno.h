@@ -57,7 +57,7 @@ public:
     void povolVolič(bool povolen) override;
     void pípni() override;
     void kartaOtočena(int16_t a, int16_t b) override;
-    void ukažVyhodnocení() override;
+    void ukažVyhodnocení(std::function<void()> zavřeno) override;
     void dvojiceNalezena(int16_t hráč, char znak) override;
     void dvojiceMinula(char první, char druhý) override;
     void kartyObráceny(int16_t hráč) override;

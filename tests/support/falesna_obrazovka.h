@@ -68,9 +68,10 @@ public:
     void pozadíZprávy(dvojkar::Barva barva) override { pozadíZprávyBarva = barva; }
     void povolVolič(bool p) override { volič = p; }
     void pípni() override { ++pípnutí; }
-    void ukažVyhodnocení() override {
+    void ukažVyhodnocení(std::function<void()> zavřeno) override {
         ++vyhodnocení;
         if (přiVyhodnocení) přiVyhodnocení();
+        zavřeno();
     }
     void dvojiceNalezena(int16_t hráč, char znak) override {
         události.push_back("shoda " + std::to_string(hráč) + ' ' + znak);

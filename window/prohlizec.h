@@ -1,0 +1,9 @@
+// What the window needs of the web page it runs in.
+#pragma once
+
+namespace web {
+
+// The game is over: the page shows its ending in place of the window.
+void hraSkončila();
+
+} // namespace web
