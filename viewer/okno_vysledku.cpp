@@ -757,6 +757,8 @@ void OknoVýsledků::ukažNápovědu() {
         QStringLiteral(
             "<p><b>Hry</b>: jedna hra na řádek, nejnovější nahoře; kliknutím na záhlaví se "
             "řadí podle sloupce.</p>"
+            "<p><b>Ukázat hráče</b> (Alt+U): koho ukázat v souhrnu, v grafu a ve Vzájemně; "
+            "hry a celkový součet zůstanou.</p>"
             "<p><b>Souhrn</b>: za zvolené hry (počet hráčů, období) hry, výhry, remízy, podíl "
             "výher, průměrná úspěšnost a její změna za posledních 30 dní (▲ lepší, ▼ horší, = "
             "stejná), nejlepší hra mezi hrami stejné velikosti a nejdelší série výher. "
