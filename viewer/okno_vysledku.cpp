@@ -158,7 +158,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     chyba_->hide();
     sloupec->addWidget(chyba_);
 
-    auto* dělič = new QSplitter(Qt::Vertical, střed);
+    auto* dělič = dělič_ = new QSplitter(Qt::Vertical, střed);
     model = new ModelHer(this);
     místoTabulky = new QStackedWidget(dělič);
     tabulka = new QTableView(místoTabulky);
@@ -192,7 +192,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     // The table, the summary with its period, the chart: one above the other,
     // each as wide as the window.
-    auto* levá = new QWidget(dělič);
+    auto* levá = levá_ = new QWidget(dělič);
     auto* levýSloupec = new QVBoxLayout(levá);
     levýSloupec->setContentsMargins(0, 0, 0, 0);
     auto* řádekObdobí = new QHBoxLayout;
@@ -723,8 +723,22 @@ void OknoVýsledků::rozvrhni() {
     // a third of the window: then the summary scrolls.
     const int třetina = height() / 3;
     graf_->setMinimumHeight(std::max(graf_->minimumSizeHint().height(), třetina));
+    // No more than what the rest leaves once laid out: the menu and the status
+    // bar, the games' least, the filters and the tabs, the chart's least; a
+    // window made to grow past the screen (at 2× on 1280 × 1024) would hide
+    // its status bar. Before that, the least, so that showing the window
+    // does not make it grow.
+    const int em = fontMetrics().height();
+    int nejméně = std::min(výškaSouhrnu, em * 4);
+    if (isVisible() && souhrn_->isVisible()) {
+        const int zbytek = height() - dělič_->height() + tabulka->minimumHeight() +
+                           2 * dělič_->handleWidth() + levá_->minimumSizeHint().height() -
+                           souhrn_->minimumHeight() + graf_->minimumHeight();
+        nejméně = std::min(výškaSouhrnu, std::max({třetina, em * 6}));
+        nejméně = std::min(nejméně, std::max(em * 4, height() - zbytek));
+    }
     for (QTableWidget* t : {souhrn_, rekordy_}) {
-        t->setMinimumHeight(std::min(výškaSouhrnu, std::max(třetina, fontMetrics().height() * 6)));
+        t->setMinimumHeight(nejméně);
         t->setMaximumHeight(výškaSouhrnu);
     }
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QToolButton;
+class QSplitter;
 class QMenu;
 
 namespace dvojkar {
@@ -124,6 +125,8 @@ private:
     QDateEdit* po_;
     QWidget* rozsah; // the range's dates
     QToolButton* lidéVolba;
+    QSplitter* dělič_;
+    QWidget* levá_;
     QMenu* nabídkaLidí;
     QStringList skrytí_; // the people not shown, by name
     Ohlašovatel* ohlašovatel_;

@@ -1171,6 +1171,42 @@ TEST_F(Prohlížeč, RozvrženíOkna) {
     }
 }
 
+// With ten people the summary scrolls rather than push the window past the
+// screen: at both sizes the window stays as it was made, the status bar in
+// it, the chart at least a third of it and the summary's rows at least four.
+TEST_F(Prohlížeč, RozvrženíSDesetiLidmi) {
+    const QDateTime kdy(QDate(2026, 1, 10), QTime(13, 5));
+    for (int i = 0; i < 5; ++i)
+        zapiš(soubor, kdy.addDays(i),
+              {{4, 20},
+               {4, 25},
+               {4, 30},
+               {4, 22},
+               {4, 20},
+               {4, 25},
+               {4, 30},
+               {4, 22},
+               {0, 20},
+               {4, 25}});
+    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
+        SCOPED_TRACE(velikost.width());
+        OknoVýsledků okno;
+        okno.resize(velikost);
+        okno.show();
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QTest::qWait(50);
+        ASSERT_EQ(okno.tabulkaSouhrnu()->rowCount(), 10);
+        EXPECT_LE(okno.height(), velikost.height());
+        EXPECT_LE(okno.minimumSizeHint().height(), velikost.height());
+        const QWidget* stav = okno.stavovýŘádek();
+        EXPECT_LE(stav->mapTo(&okno, QPoint(0, stav->height())).y(), okno.height());
+        EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
+        const QTableWidget* s = okno.tabulkaSouhrnu();
+        EXPECT_GE(s->viewport()->height(), 4 * s->verticalHeader()->defaultSectionSize());
+    }
+}
+
 // A line hidden by a click on its legend entry, shown again by the space bar.
 TEST_F(Prohlížeč, SkrytéČáry) {
     zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
