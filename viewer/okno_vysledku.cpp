@@ -28,7 +28,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -229,10 +228,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     popisAgregace->setBuddy(agregace);
     // The people shown: a menu of everyone in the games chosen, each shown or
     // not; the button tells who.
-    lidéVolba = new QToolButton(levá);
-    lidéVolba->setPopupMode(QToolButton::InstantPopup);
-    lidéVolba->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    lidéVolba->setFocusPolicy(Qt::StrongFocus);
+    lidéVolba = new QPushButton(levá);
     lidéVolba->setToolTip(QStringLiteral("Kdo je v souhrnu, v grafu a na výběr ve Vzájemně"));
     nabídkaLidí = new QMenu(lidéVolba);
     lidéVolba->setMenu(nabídkaLidí);

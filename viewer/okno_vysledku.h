@@ -19,7 +19,6 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
-class QToolButton;
 class QSplitter;
 class QMenu;
 
@@ -61,7 +60,7 @@ public:
     QDateEdit* volbaPo() const { return po_; }
     QTableWidget* tabulkaRekordů() const { return rekordy_; }
     // The people shown: a button with a menu of everyone in the games chosen.
-    QToolButton* volbaLidí() const { return lidéVolba; }
+    QPushButton* volbaLidí() const { return lidéVolba; }
     // What was last announced to a screen reader, such as a filter's new value.
     const Ohlašovatel& ohlašovatel() const { return *ohlašovatel_; }
     QComboBox* volbaVzájemněA() const { return vzájemněA; }
@@ -124,7 +123,7 @@ private:
     QDateEdit* od_;
     QDateEdit* po_;
     QWidget* rozsah; // the range's dates
-    QToolButton* lidéVolba;
+    QPushButton* lidéVolba;
     QSplitter* dělič_;
     QWidget* levá_;
     QMenu* nabídkaLidí;

@@ -13,13 +13,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolButton>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -992,13 +992,13 @@ std::string jménaVolby(const QComboBox* v) {
     return t.join(QLatin1Char(',')).toStdString();
 }
 // The people of the menu, with a * for each shown.
-std::string jménaNabídky(const QToolButton* b) {
+std::string jménaNabídky(const QPushButton* b) {
     QStringList t;
     for (const QAction* a : b->menu()->actions())
         if (a->isCheckable()) t << a->text() + (a->isChecked() ? "*" : "");
     return t.join(QLatin1Char(',')).toStdString();
 }
-QAction* akce(const QToolButton* b, const QString& text) {
+QAction* akce(const QPushButton* b, const QString& text) {
     for (QAction* a : b->menu()->actions())
         if (a->text() == text) return a;
     return nullptr;
@@ -1018,7 +1018,7 @@ TEST_F(Prohlížeč, UkázaníHráči) {
     OknoVýsledků okno;
     okno.show();
     ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-    QToolButton* lidé = okno.volbaLidí();
+    QPushButton* lidé = okno.volbaLidí();
     ASSERT_NE(lidé->menu(), nullptr);
     EXPECT_TRUE(lidé->focusPolicy() & Qt::TabFocus);
     struct Případ {
