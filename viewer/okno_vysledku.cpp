@@ -669,35 +669,48 @@ void OknoVýsledků::obnovSouhrn() {
 
 void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
     nabídkaLidí->clear();
-    // The menu is rebuilt after it is done with the action chosen.
-    const auto obnovAOhlaš = [this] {
-        QTimer::singleShot(0, this, [this] {
-            obnovSouhrn();
-            ohlašovatel_->ohlaš(lidéVolba->accessibleName());
-        });
+    // The button tells the choice at once: when the menu closes, the focus
+    // goes back to it and a screen reader speaks its name, so its name is the
+    // announcement. The menu is rebuilt after it is done with the action chosen.
+    const auto změněno = [this] {
+        pojmenujLidi();
+        QTimer::singleShot(0, this, &OknoVýsledků::obnovSouhrn);
     };
-    nabídkaLidí->addAction(QStringLiteral("Ukázat &všechny"), this, [this, obnovAOhlaš] {
+    nabídkaLidí->addAction(QStringLiteral("Ukázat &všechny"), this, [this, změněno] {
         skrytí_.clear();
-        obnovAOhlaš();
+        for (QAction* a : nabídkaLidí->actions()) {
+            const QSignalBlocker ticho(a);
+            if (a->isCheckable()) a->setChecked(true);
+        }
+        změněno();
     });
     nabídkaLidí->addSeparator();
-    QStringList ukázaní;
     for (const SouhrnOsoby& r : řádky) {
         const QString jméno = lidé_->jméno(r.osoba);
         QString text = jméno;
         QAction* a = nabídkaLidí->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(jméno);
         a->setCheckable(true);
         a->setChecked(!skrytí_.contains(jméno));
-        if (a->isChecked()) ukázaní << jméno;
-        connect(a, &QAction::toggled, this, [this, jméno, obnovAOhlaš](bool ukázat) {
+        connect(a, &QAction::toggled, this, [this, jméno, změněno](bool ukázat) {
             if (ukázat)
                 skrytí_.removeAll(jméno);
             else if (!skrytí_.contains(jméno))
                 skrytí_ << jméno;
-            obnovAOhlaš();
+            změněno();
         });
     }
-    const qsizetype všech = qsizetype(řádky.size());
+    pojmenujLidi();
+}
+
+void OknoVýsledků::pojmenujLidi() {
+    QStringList ukázaní;
+    qsizetype všech = 0;
+    for (const QAction* a : nabídkaLidí->actions()) {
+        if (!a->isCheckable()) continue;
+        ++všech;
+        if (a->isChecked()) ukázaní << a->data().toString();
+    }
     QString krátce, celé;
     if (ukázaní.size() == všech) {
         krátce = celé = QStringLiteral("všechny");
@@ -708,9 +721,8 @@ void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
         krátce =
             ukázaní.size() <= 2 ? celé : QStringLiteral("%1 z %2").arg(ukázaní.size()).arg(všech);
     }
-    QString naTlačítku = krátce;
     lidéVolba->setText(QStringLiteral("&Ukázat hráče: ") +
-                       naTlačítku.replace(QLatin1Char('&'), QStringLiteral("&&")));
+                       krátce.replace(QLatin1Char('&'), QStringLiteral("&&")));
     lidéVolba->setAccessibleName(QStringLiteral("Ukázat hráče: ") + celé);
 }
 

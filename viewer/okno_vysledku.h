@@ -107,6 +107,7 @@ private:
     void obnovVzájemně();
     void rozvrhni();
     void nabídniLidi(const std::vector<SouhrnOsoby>& řádky);
+    void pojmenujLidi();
     void ukažNápovědu();
     void ukažOProgramu();
     QString textStavuJmen() const;

@@ -1068,10 +1068,12 @@ TEST_F(Prohlížeč, UkázaníHráči) {
             });
             QTest::keyClick(lidé, Qt::Key_Space);
             EXPECT_TRUE(otevřena);
-            ASSERT_TRUE(počkej([&] { return okno.ohlašovatel().početOhlášení() > ohlášení; }));
+            // Told by the button's name as soon as the menu closes, the
+            // focus back on it; announced too, it would be heard twice.
+            EXPECT_EQ(lidé->accessibleName().toStdString(), p.jméno);
+            EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
             QCoreApplication::processEvents();
-            EXPECT_EQ(okno.ohlašovatel().početOhlášení(), ohlášení + 1);
-            EXPECT_EQ(okno.ohlašovatel().věta().toStdString(), p.jméno);
+            EXPECT_EQ(okno.ohlašovatel().početOhlášení(), ohlášení);
         }
         EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
         EXPECT_EQ(jménaSouhrnu(okno.tabulkaSouhrnu()), p.souhrn);
