@@ -150,7 +150,8 @@ QSize Graf::minimumSizeHint() const {
 }
 
 void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
-                  std::shared_ptr<const Lidé> lidé, Agregace agregace) {
+                  std::shared_ptr<const Lidé> lidé, Agregace agregace,
+                  const std::vector<int>& bezOsob) {
     const int předtím = zvolenáHra();
     // The keyboard stays on the same person's line, if it is still there; a
     // chart that had no games yet starts on the first line.
@@ -180,6 +181,7 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
         return do_ > od_ ? (kdy - od_) * JEMNOST / (do_ - od_ + 1) : 0;
     };
     for (const ŘadaGrafu& n : nové) {
+        if (std::find(bezOsob.begin(), bezOsob.end(), n.osoba) != bezOsob.end()) continue;
         Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}, {}};
         const std::vector<double> průměr =
             agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();

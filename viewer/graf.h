@@ -31,10 +31,12 @@ public:
 
     explicit Graf(QWidget* rodič = nullptr);
 
-    // The games chosen (indices into the history), who sat where, and how
-    // the points are made.
+    // The games chosen (indices into the history), who sat where, how the
+    // points are made, and the people whose lines are left out (the total
+    // still counts their games).
     void nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
-                std::shared_ptr<const Lidé> lidé, Agregace agregace = Agregace::Hra);
+                std::shared_ptr<const Lidé> lidé, Agregace agregace = Agregace::Hra,
+                const std::vector<int>& bezOsob = {});
     // The game chosen elsewhere; a game outside the chart leaves no point chosen.
     void zvolHru(int hra);
     int zvolenáHra() const;

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -38,6 +39,7 @@
 #include "hry.h"
 #include "kde_historie.h"
 #include "model_her.h"
+#include "ohlaseni.h"
 #include "pocty.h"
 #include "soubor.h"
 
@@ -47,8 +49,10 @@ namespace {
 
 // A choice's accessible name carries its value ("Období souhrnu a grafu:
 // Posledních 30 dní"), so a screen reader tells the value with the name; its
-// label, which a screen reader may read in place of the name, the same.
-void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = nullptr) {
+// label, which a screen reader may read in place of the name, the same. A
+// value the user chose is announced with the name, once.
+void pojmenujVolbu(QComboBox* volba, const QString& jméno, Ohlašovatel* ohlašovatel,
+                   QLabel* popis = nullptr) {
     const auto pojmenuj = [volba, jméno, popis] {
         const QString celé =
             volba->currentIndex() < 0 ? jméno : jméno + QStringLiteral(": ") + volba->currentText();
@@ -57,6 +61,18 @@ void pojmenujVolbu(QComboBox* volba, const QString& jméno, QLabel* popis = null
     };
     pojmenuj();
     QObject::connect(volba, &QComboBox::currentIndexChanged, volba, pojmenuj);
+    // Only the user's change: Qt tells a choice as activated right after the
+    // change it made, and also when the value already there is chosen again,
+    // which is no news; a change the program makes is not activated at all.
+    auto změna = std::make_shared<bool>(false);
+    QObject::connect(volba, &QComboBox::currentIndexChanged, volba, [volba, změna] {
+        *změna = true;
+        QTimer::singleShot(0, volba, [změna] { *změna = false; });
+    });
+    QObject::connect(volba, &QComboBox::activated, volba, [volba, ohlašovatel, změna] {
+        if (!std::exchange(*změna, false)) return;
+        ohlašovatel->ohlaš(volba->accessibleName());
+    });
 }
 
 // While it lives, accessibility events of one widget and its children are not
@@ -128,6 +144,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     nápověda->setShortcut(QKeySequence(Qt::Key_F1));
     pomoc->addAction(QStringLiteral("&O programu"), this, &OknoVýsledků::ukažOProgramu);
 
+    ohlašovatel_ = new Ohlašovatel(this);
     auto* střed = new QWidget(this);
     auto* sloupec = new QVBoxLayout(střed);
     sloupec->setContentsMargins(4, 4, 4, 0);
@@ -140,7 +157,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     chyba_->hide();
     sloupec->addWidget(chyba_);
 
-    auto* dělič = new QSplitter(Qt::Vertical, střed);
+    auto* dělič = dělič_ = new QSplitter(Qt::Vertical, střed);
     model = new ModelHer(this);
     místoTabulky = new QStackedWidget(dělič);
     tabulka = new QTableView(místoTabulky);
@@ -174,7 +191,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 
     // The table, the summary with its period, the chart: one above the other,
     // each as wide as the window.
-    auto* levá = new QWidget(dělič);
+    auto* levá = levá_ = new QWidget(dělič);
     auto* levýSloupec = new QVBoxLayout(levá);
     levýSloupec->setContentsMargins(0, 0, 0, 0);
     auto* řádekObdobí = new QHBoxLayout;
@@ -182,7 +199,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     velikost = new QComboBox(levá);
     velikost->addItem(QStringLiteral("Všechny hry"));
     for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
-    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), popisVelikosti);
+    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), ohlašovatel_, popisVelikosti);
     popisVelikosti->setBuddy(velikost);
     auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
     období = new QComboBox(levá);
@@ -191,7 +208,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     období->addItem(QStringLiteral("Posledních 7 dní"));
     období->addItem(QStringLiteral("Poslední rok"));
     období->addItem(QStringLiteral("Vlastní rozsah"));
-    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), popisObdobí);
+    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), ohlašovatel_, popisObdobí);
     popisObdobí->setBuddy(období);
     od_ = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
     po_ = new QDateEdit(QDate::currentDate(), levá);
@@ -207,8 +224,14 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     agregace->addItem(QStringLiteral("Denní průměr"));
     agregace->addItem(QStringLiteral("Týdenní průměr"));
     agregace->addItem(QStringLiteral("Měsíční průměr"));
-    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), popisAgregace);
+    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), ohlašovatel_, popisAgregace);
     popisAgregace->setBuddy(agregace);
+    // The people shown: a menu of everyone in the games chosen, each shown or
+    // not; the button tells who.
+    lidéVolba = new QPushButton(levá);
+    lidéVolba->setToolTip(QStringLiteral("Kdo je v souhrnu, v grafu a na výběr ve Vzájemně"));
+    nabídkaLidí = new QMenu(lidéVolba);
+    lidéVolba->setMenu(nabídkaLidí);
     // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
     // dates below it, only while a range of one's own is chosen.
     řádekObdobí->addWidget(popisVelikosti);
@@ -261,8 +284,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     auto* řádekVzájemně = new QHBoxLayout(stranaVzájemně);
     vzájemněA = new QComboBox(stranaVzájemně);
     vzájemněB = new QComboBox(stranaVzájemně);
-    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"));
-    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"));
+    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"), ohlašovatel_);
+    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"), ohlašovatel_);
     vzájemně_ = new QLabel(stranaVzájemně);
     vzájemně_->setWordWrap(true);
     vzájemně_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -274,6 +297,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     karty->addTab(souhrn_, QStringLiteral("&Souhrn"));
     karty->addTab(rekordy_, QStringLiteral("&Rekordy"));
     karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
+    // Beside the tabs, which the filters' row has no room for at 2×.
+    karty->setCornerWidget(lidéVolba, Qt::TopRightCorner);
     levýSloupec->addWidget(karty, 1);
     graf_ = new Graf(dělič);
     dělič->addWidget(místoTabulky);
@@ -306,7 +331,8 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     setTabOrder(velikost, období);
     setTabOrder(období, od_);
     setTabOrder(od_, po_);
-    setTabOrder(po_, agregace);
+    setTabOrder(po_, lidéVolba);
+    setTabOrder(lidéVolba, agregace);
     setTabOrder(agregace, karty);
     setTabOrder(karty, souhrn_);
     setTabOrder(souhrn_, graf_);
@@ -552,7 +578,17 @@ void OknoVýsledků::obnovSouhrn() {
     const QDateTime teď = teď_.isValid() ? teď_ : QDateTime::currentDateTime();
     const std::vector<ZáznamHry>& hry = historie->hry;
     výběr_ = hryFiltru(hry, filtr, teď);
-    const std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr_, *lidé_, teď);
+    std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr_, *lidé_, teď);
+    // The people shown: everyone of the games chosen in the menu, the rest
+    // left out of the summary, the chart and the choices to compare; their
+    // games still count for the others and the total.
+    nabídniLidi(řádky);
+    std::vector<int> skrytéOsoby;
+    std::erase_if(řádky, [&](const SouhrnOsoby& r) {
+        if (!skrytí_.contains(lidé_->jméno(r.osoba))) return false;
+        skrytéOsoby.push_back(r.osoba);
+        return true;
+    });
     souhrn_->setRowCount(static_cast<int>(řádky.size()));
     for (int r = 0; r < static_cast<int>(řádky.size()); ++r) {
         const SouhrnOsoby& s = řádky[size_t(r)];
@@ -625,9 +661,69 @@ void OknoVýsledků::obnovSouhrn() {
 
     static const Agregace agregace_[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
                                          Agregace::Měsíc};
-    graf_->nastav(historie, výběr_, lidé_, agregace_[std::clamp(agregace->currentIndex(), 0, 3)]);
+    graf_->nastav(historie, výběr_, lidé_, agregace_[std::clamp(agregace->currentIndex(), 0, 3)],
+                  skrytéOsoby);
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     graf_->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
+}
+
+void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
+    nabídkaLidí->clear();
+    // The button tells the choice at once: when the menu closes, the focus
+    // goes back to it and a screen reader speaks its name, so its name is the
+    // announcement. The menu is rebuilt after it is done with the action chosen.
+    const auto změněno = [this] {
+        pojmenujLidi();
+        QTimer::singleShot(0, this, &OknoVýsledků::obnovSouhrn);
+    };
+    nabídkaLidí->addAction(QStringLiteral("Ukázat &všechny"), this, [this, změněno] {
+        skrytí_.clear();
+        for (QAction* a : nabídkaLidí->actions()) {
+            const QSignalBlocker ticho(a);
+            if (a->isCheckable()) a->setChecked(true);
+        }
+        změněno();
+    });
+    nabídkaLidí->addSeparator();
+    for (const SouhrnOsoby& r : řádky) {
+        const QString jméno = lidé_->jméno(r.osoba);
+        QString text = jméno;
+        QAction* a = nabídkaLidí->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        a->setData(jméno);
+        a->setCheckable(true);
+        a->setChecked(!skrytí_.contains(jméno));
+        connect(a, &QAction::toggled, this, [this, jméno, změněno](bool ukázat) {
+            if (ukázat)
+                skrytí_.removeAll(jméno);
+            else if (!skrytí_.contains(jméno))
+                skrytí_ << jméno;
+            změněno();
+        });
+    }
+    pojmenujLidi();
+}
+
+void OknoVýsledků::pojmenujLidi() {
+    QStringList ukázaní;
+    qsizetype všech = 0;
+    for (const QAction* a : nabídkaLidí->actions()) {
+        if (!a->isCheckable()) continue;
+        ++všech;
+        if (a->isChecked()) ukázaní << a->data().toString();
+    }
+    QString krátce, celé;
+    if (ukázaní.size() == všech) {
+        krátce = celé = QStringLiteral("všechny");
+    } else if (ukázaní.isEmpty()) {
+        krátce = celé = QStringLiteral("žádné");
+    } else {
+        celé = ukázaní.join(QStringLiteral(", "));
+        krátce =
+            ukázaní.size() <= 2 ? celé : QStringLiteral("%1 z %2").arg(ukázaní.size()).arg(všech);
+    }
+    lidéVolba->setText(QStringLiteral("&Ukázat hráče: ") +
+                       krátce.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    lidéVolba->setAccessibleName(QStringLiteral("Ukázat hráče: ") + celé);
 }
 
 void OknoVýsledků::rozvrhni() {
@@ -635,8 +731,22 @@ void OknoVýsledků::rozvrhni() {
     // a third of the window: then the summary scrolls.
     const int třetina = height() / 3;
     graf_->setMinimumHeight(std::max(graf_->minimumSizeHint().height(), třetina));
+    // No more than what the rest leaves once laid out: the menu and the status
+    // bar, the games' least, the filters and the tabs, the chart's least; a
+    // window made to grow past the screen (at 2× on 1280 × 1024) would hide
+    // its status bar. Before that, the least, so that showing the window
+    // does not make it grow.
+    const int em = fontMetrics().height();
+    int nejméně = std::min(výškaSouhrnu, em * 4);
+    if (isVisible() && souhrn_->isVisible()) {
+        const int zbytek = height() - dělič_->height() + tabulka->minimumHeight() +
+                           2 * dělič_->handleWidth() + levá_->minimumSizeHint().height() -
+                           souhrn_->minimumHeight() + graf_->minimumHeight();
+        nejméně = std::min(výškaSouhrnu, std::max({třetina, em * 6}));
+        nejméně = std::min(nejméně, std::max(em * 4, height() - zbytek));
+    }
     for (QTableWidget* t : {souhrn_, rekordy_}) {
-        t->setMinimumHeight(std::min(výškaSouhrnu, std::max(třetina, fontMetrics().height() * 6)));
+        t->setMinimumHeight(nejméně);
         t->setMaximumHeight(výškaSouhrnu);
     }
 }
@@ -669,6 +779,8 @@ void OknoVýsledků::ukažNápovědu() {
         QStringLiteral(
             "<p><b>Hry</b>: jedna hra na řádek, nejnovější nahoře; kliknutím na záhlaví se "
             "řadí podle sloupce.</p>"
+            "<p><b>Ukázat hráče</b> (Alt+U): koho ukázat v souhrnu, v grafu a ve Vzájemně; "
+            "hry a celkový součet zůstanou.</p>"
             "<p><b>Souhrn</b>: za zvolené hry (počet hráčů, období) hry, výhry, remízy, podíl "
             "výher, průměrná úspěšnost a její změna za posledních 30 dní (▲ lepší, ▼ horší, = "
             "stejná), nejlepší hra mezi hrami stejné velikosti a nejdelší série výher. "

@@ -19,10 +19,14 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QSplitter;
+class QMenu;
 
 namespace dvojkar {
 
 class Graf;
+class Ohlašovatel;
+struct SouhrnOsoby;
 
 // The history to show: the file given (on the command line), else the one
 // found where the game keeps it (kde_historie.h); as an absolute path.
@@ -55,6 +59,10 @@ public:
     QDateEdit* volbaOd() const { return od_; }
     QDateEdit* volbaPo() const { return po_; }
     QTableWidget* tabulkaRekordů() const { return rekordy_; }
+    // The people shown: a button with a menu of everyone in the games chosen.
+    QPushButton* volbaLidí() const { return lidéVolba; }
+    // What was last announced to a screen reader, such as a filter's new value.
+    const Ohlašovatel& ohlašovatel() const { return *ohlašovatel_; }
     QComboBox* volbaVzájemněA() const { return vzájemněA; }
     QComboBox* volbaVzájemněB() const { return vzájemněB; }
     QLabel* textVzájemně() const { return vzájemně_; }
@@ -98,6 +106,8 @@ private:
     void zkontrolujJména();
     void obnovVzájemně();
     void rozvrhni();
+    void nabídniLidi(const std::vector<SouhrnOsoby>& řádky);
+    void pojmenujLidi();
     void ukažNápovědu();
     void ukažOProgramu();
     QString textStavuJmen() const;
@@ -114,6 +124,12 @@ private:
     QDateEdit* od_;
     QDateEdit* po_;
     QWidget* rozsah; // the range's dates
+    QPushButton* lidéVolba;
+    QSplitter* dělič_;
+    QWidget* levá_;
+    QMenu* nabídkaLidí;
+    QStringList skrytí_; // the people not shown, by name
+    Ohlašovatel* ohlašovatel_;
     QTableWidget* rekordy_;
     QComboBox* vzájemněA;
     QComboBox* vzájemněB;

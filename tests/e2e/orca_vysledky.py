@@ -5,7 +5,9 @@ The same private session as orca_hlas.py (Xvfb, D-Bus, the AT-SPI bus,
 speech-dispatcher, Orca with its log), then the viewer on a small history
 with a names file. Through XTEST input: Tab through the window, where Orca
 tells the period with its value, to the chart, where it reads the chart's
-name and description; Left, Right, Up and Down speak the chosen point
+name and description; Down and Up on the period speak its new value
+once, and so does a person hidden and shown again in the menu of the people
+shown; Left, Right, Up and Down speak the chosen point
 (date, person, rate) and nothing of the games table; Space hides the line and
 the point says so. The viewer is ended by Ctrl+Q and must exit with 0.
 
@@ -116,6 +118,25 @@ def prohlížej(program, adresář):
         else:
             raise Selhání(f"the period was never told with its value; Orca said {s.řečeno[-20:]}")
         print("ok: the period told with its value")
+        # Down and Up change it: each new value is spoken, once.
+        for klávesa, hodnota in (("Down", "Posledních 30 dní"), ("Up", "Celá historie")):
+            čekané = f"Období souhrnu a grafu: {hodnota}"
+            řečeno = řekne(s, vstup, lambda k=klávesa: vstup.klávesa(k), čekané, [čekané])
+            if sum(čekané in v for v in řečeno) != 1:
+                raise Selhání(f"after {klávesa} Orca said {řečeno}, expected {čekané!r} once")
+            print(f"ok: {klávesa}: {čekané}")
+        # The people shown, next: its menu by Space, Jana's entry unchecked and
+        # checked again; each time the button's new value is spoken, once.
+        řekne(s, vstup, lambda: vstup.klávesa("Tab"), "the people shown", ["Ukázat hráče: všechny"])
+        for čekané in ("Ukázat hráče: Petr", "Ukázat hráče: všechny"):
+            vstup.klávesa("space")
+            for klávesa, položka in (("Down", "Ukázat všechny"), ("Down", "Petr"),
+                                     ("Down", "Jana")):
+                řekne(s, vstup, lambda k=klávesa: vstup.klávesa(k), položka, [položka])
+            řečeno = řekne(s, vstup, lambda: vstup.klávesa("Return"), čekané, [čekané])
+            if sum(v.startswith(čekané) for v in řečeno) != 1:
+                raise Selhání(f"after Return Orca said {řečeno}, expected {čekané!r} once")
+            print(f"ok: Return: {čekané}")
         for _ in range(12):
             řečeno = řekne(s, vstup, lambda: vstup.klávesa("Tab"), "anything after Tab", [""])
             if "Graf úspěšnosti graf." in řečeno:

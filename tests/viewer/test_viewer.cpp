@@ -10,19 +10,23 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <random>
@@ -34,6 +38,7 @@
 #include "historie.h"
 #include "hra.h"
 #include "model_her.h"
+#include "ohlaseni.h"
 #include "okno_vysledku.h"
 #include "radky.h"
 #include "soubor.h"
@@ -968,6 +973,180 @@ TEST_F(Prohlížeč, Filtry) {
               QStringLiteral("Období souhrnu a grafu: Posledních 30 dní"));
 }
 
+namespace {
+
+// Everyone's name, for a summary, a chart or a choice.
+std::string jménaSouhrnu(const QTableWidget* s) {
+    QStringList t;
+    for (int r = 0; r < s->rowCount(); ++r) t << s->item(r, 0)->text();
+    return t.join(QLatin1Char(',')).toStdString();
+}
+std::string jménaGrafu(const Graf* g) {
+    QStringList t;
+    for (int r = 0; r < g->početŘad(); ++r) t << g->jménoŘady(r);
+    return t.join(QLatin1Char(',')).toStdString();
+}
+std::string jménaVolby(const QComboBox* v) {
+    QStringList t;
+    for (int i = 0; i < v->count(); ++i) t << v->itemText(i);
+    return t.join(QLatin1Char(',')).toStdString();
+}
+// The people of the menu, with a * for each shown.
+std::string jménaNabídky(const QPushButton* b) {
+    QStringList t;
+    for (const QAction* a : b->menu()->actions())
+        if (a->isCheckable()) t << a->text() + (a->isChecked() ? "*" : "");
+    return t.join(QLatin1Char(',')).toStdString();
+}
+QAction* akce(const QPushButton* b, const QString& text) {
+    for (QAction* a : b->menu()->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+} // namespace
+
+// The people shown: each of the games chosen in the menu, shown or not; one
+// not shown leaves the summary, the chart and the choices to compare, while
+// the total and the others' figures keep the games. The choice outlives the
+// other filters, and the button tells who is shown.
+TEST_F(Prohlížeč, UkázaníHráči) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}});
+    zapiš(soubor, QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}});
+    zapišJména(cesta("Dvojkar.hraci.txt"), "2026-01-01 1 Petr\n2026-01-01 3 A&B\n");
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    QPushButton* lidé = okno.volbaLidí();
+    ASSERT_NE(lidé->menu(), nullptr);
+    EXPECT_TRUE(lidé->focusPolicy() & Qt::TabFocus);
+    struct Případ {
+        const char* přepni; // a person's menu entry, or "všechny" for the entry that shows all
+        int hráčů;          // the size filter
+        const char *nabídka, *souhrn, *graf, *volby, *jméno, *tlačítko;
+    };
+    // People in the order of the names file, then the seats with no name.
+    const Případ případy[] = {
+        {nullptr, 0, "Petr*,A&&B*,2. hráč*", "Petr,A&B,2. hráč", "Petr,A&B,2. hráč,Celkem",
+         "Petr,A&B,2. hráč", "Ukázat hráče: všechny", "&Ukázat hráče: všechny"},
+        {"Petr", 0, "Petr,A&&B*,2. hráč*", "A&B,2. hráč", "A&B,2. hráč,Celkem", "A&B,2. hráč",
+         "Ukázat hráče: A&B, 2. hráč", "&Ukázat hráče: A&&B, 2. hráč"},
+        {"A&&B", 0, "Petr,A&&B,2. hráč*", "2. hráč", "2. hráč,Celkem", "2. hráč",
+         "Ukázat hráče: 2. hráč", "&Ukázat hráče: 2. hráč"},
+        // Petr's solo game: nobody of it shown, the total alone.
+        {nullptr, 1, "Petr", "", "Celkem", "", "Ukázat hráče: žádné", "&Ukázat hráče: žádné"},
+        {nullptr, 2, "Petr,2. hráč*", "2. hráč", "2. hráč,Celkem", "2. hráč",
+         "Ukázat hráče: 2. hráč", "&Ukázat hráče: 2. hráč"},
+        {"Petr", 2, "Petr*,2. hráč*", "Petr,2. hráč", "Petr,2. hráč,Celkem", "Petr,2. hráč",
+         "Ukázat hráče: všechny", "&Ukázat hráče: všechny"},
+        // A&B, not in the games of two, is still not shown in all of them.
+        {nullptr, 0, "Petr*,A&&B,2. hráč*", "Petr,2. hráč", "Petr,2. hráč,Celkem", "Petr,2. hráč",
+         "Ukázat hráče: Petr, 2. hráč", "&Ukázat hráče: Petr, 2. hráč"},
+        {"2. hráč", 0, "Petr*,A&&B,2. hráč", "Petr", "Petr,Celkem", "Petr", "Ukázat hráče: Petr",
+         "&Ukázat hráče: Petr"},
+        {"všechny", 0, "Petr*,A&&B*,2. hráč*", "Petr,A&B,2. hráč", "Petr,A&B,2. hráč,Celkem",
+         "Petr,A&B,2. hráč", "Ukázat hráče: všechny", "&Ukázat hráče: všechny"},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(std::string(p.přepni ? p.přepni : "-") + " " + std::to_string(p.hráčů));
+        okno.volbaHráčů()->setCurrentIndex(p.hráčů);
+        if (p.přepni) {
+            const int ohlášení = okno.ohlašovatel().početOhlášení();
+            QAction* a =
+                akce(lidé, QString::fromUtf8(std::strcmp(p.přepni, "všechny") ? p.přepni
+                                                                              : "Ukázat &všechny"));
+            ASSERT_NE(a, nullptr);
+            // By the keyboard: the button's menu opened by the space bar, the
+            // entry chosen by Enter. The menu runs its own loop until chosen.
+            lidé->setFocus();
+            bool otevřena = false;
+            QTimer::singleShot(0, lidé, [&] {
+                otevřena = lidé->menu()->isVisible();
+                lidé->menu()->setActiveAction(a);
+                QTest::keyClick(lidé->menu(), Qt::Key_Return);
+            });
+            QTest::keyClick(lidé, Qt::Key_Space);
+            EXPECT_TRUE(otevřena);
+            // Told by the button's name as soon as the menu closes, the
+            // focus back on it; announced too, it would be heard twice.
+            EXPECT_EQ(lidé->accessibleName().toStdString(), p.jméno);
+            EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(okno.ohlašovatel().početOhlášení(), ohlášení);
+        }
+        EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
+        EXPECT_EQ(jménaSouhrnu(okno.tabulkaSouhrnu()), p.souhrn);
+        EXPECT_EQ(jménaGrafu(okno.graf()), p.graf);
+        EXPECT_EQ(jménaVolby(okno.volbaVzájemněA()), p.volby);
+        EXPECT_EQ(jménaVolby(okno.volbaVzájemněB()), p.volby);
+        EXPECT_EQ(lidé->accessibleName().toStdString(), p.jméno);
+        EXPECT_EQ(lidé->text().toStdString(), p.tlačítko);
+    }
+    // Those shown keep their own figures: 2. hráč's games with Petr hidden.
+    okno.volbaHráčů()->setCurrentIndex(0);
+    akce(lidé, QStringLiteral("Petr"))->trigger();
+    ASSERT_TRUE(počkej([&] { return jménaSouhrnu(okno.tabulkaSouhrnu()) == "A&B,2. hráč"; }));
+    EXPECT_EQ(okno.tabulkaSouhrnu()->item(1, 1)->text(), QStringLiteral("2"));
+    EXPECT_EQ(okno.tabulkaSouhrnu()->item(1, 4)->text(), QStringLiteral("40"));
+}
+
+// A filter's new value is announced once, as a screen reader gets it: the
+// notification shown anew, named with the filter and its value; a change the
+// program makes, or the value already there chosen again, is not announced.
+TEST_F(Prohlížeč, ZměnaFiltruSeOhlásí) {
+    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
+    OknoVýsledků okno;
+    okno.show();
+    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    static QStringList slyšeno;
+    slyšeno.clear();
+    // No platform here has a screen-reader bridge: one that listens stands in.
+    const auto poslouchá = Ohlašovatel::čtečkaPoslouchá;
+    const auto pošli = Ohlašovatel::pošliOznámení;
+    Ohlašovatel::čtečkaPoslouchá = [] { return true; };
+    Ohlašovatel::pošliOznámení = [](QAccessibleEvent* e) {
+        QAccessibleInterface* i = e->accessibleInterface();
+        if (e->type() == QAccessible::ObjectShow && i && i->role() == QAccessible::Notification)
+            slyšeno << i->text(QAccessible::Name);
+    };
+    struct Případ {
+        QComboBox* volba;
+        Qt::Key klávesa;
+        const char* slyšet; // nothing for no change
+    };
+    const Případ případy[] = {
+        {okno.volbaObdobí(), Qt::Key_Down, "Období souhrnu a grafu: Posledních 30 dní"},
+        {okno.volbaObdobí(), Qt::Key_Up, "Období souhrnu a grafu: Celá historie"},
+        {okno.volbaObdobí(), Qt::Key_Up, nullptr}, // already the first
+        {okno.volbaHráčů(), Qt::Key_End, "Hráčů ve hře: 10 hráčů"},
+        {okno.volbaHráčů(), Qt::Key_Home, "Hráčů ve hře: Všechny hry"},
+        {okno.volbaAgregace(), Qt::Key_Down, "Body grafu: Denní průměr"},
+        {okno.volbaVzájemněB(), Qt::Key_Up, "Druhý hráč: 1. hráč"},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.slyšet ? p.slyšet : "-");
+        slyšeno.clear();
+        p.volba->setFocus();
+        QTest::keyClick(p.volba, p.klávesa);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(slyšeno.join(QLatin1Char('|')).toStdString(), p.slyšet ? p.slyšet : "");
+    }
+    // Chosen again from the list: no news.
+    slyšeno.clear();
+    okno.volbaObdobí()->showPopup();
+    emit okno.volbaObdobí()->activated(okno.volbaObdobí()->currentIndex());
+    okno.volbaObdobí()->hidePopup();
+    // Changed by the program, as when the file or another filter changes.
+    okno.volbaObdobí()->setCurrentIndex(3);
+    QCoreApplication::processEvents();
+    emit okno.volbaObdobí()->activated(3);
+    EXPECT_EQ(slyšeno.join(QLatin1Char('|')).toStdString(), "");
+    Ohlašovatel::čtečkaPoslouchá = poslouchá;
+    Ohlašovatel::pošliOznámení = pošli;
+}
+
 // The window at the sizes a 1280 × 1024 screen gives at 1× and at 2× (the
 // same layout at half the logical size): every row of the summary in sight
 // with four people, the chart at least a third of the window's height.
@@ -991,6 +1170,42 @@ TEST_F(Prohlížeč, RozvrženíOkna) {
         const int posledníDole = s->visualRect(s->model()->index(3, 0)).bottom();
         EXPECT_LE(posledníDole, s->viewport()->height());
         EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
+    }
+}
+
+// With ten people the summary scrolls rather than push the window past the
+// screen: at both sizes the window stays as it was made, the status bar in
+// it, the chart at least a third of it and the summary's rows at least four.
+TEST_F(Prohlížeč, RozvrženíSDesetiLidmi) {
+    const QDateTime kdy(QDate(2026, 1, 10), QTime(13, 5));
+    for (int i = 0; i < 5; ++i)
+        zapiš(soubor, kdy.addDays(i),
+              {{4, 20},
+               {4, 25},
+               {4, 30},
+               {4, 22},
+               {4, 20},
+               {4, 25},
+               {4, 30},
+               {4, 22},
+               {0, 20},
+               {4, 25}});
+    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
+        SCOPED_TRACE(velikost.width());
+        OknoVýsledků okno;
+        okno.resize(velikost);
+        okno.show();
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        QTest::qWait(50);
+        ASSERT_EQ(okno.tabulkaSouhrnu()->rowCount(), 10);
+        EXPECT_LE(okno.height(), velikost.height());
+        EXPECT_LE(okno.minimumSizeHint().height(), velikost.height());
+        const QWidget* stav = okno.stavovýŘádek();
+        EXPECT_LE(stav->mapTo(&okno, QPoint(0, stav->height())).y(), okno.height());
+        EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
+        const QTableWidget* s = okno.tabulkaSouhrnu();
+        EXPECT_GE(s->viewport()->height(), 4 * s->verticalHeader()->defaultSectionSize());
     }
 }
 
