@@ -330,7 +330,9 @@ void Vyhodnocení::upozorni() {
     upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie});
     // Closed, by Zavřít, Enter or Esc: the keys are on the results' Ok again.
     connect(upozornění, &QDialog::finished, this, [this] {
-        activateWindow();
         Ok->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) activateWindow();
+        });
     });
 }
