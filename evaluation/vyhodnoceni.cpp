@@ -1,5 +1,6 @@
 #include "vyhodnoceni.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,8 +36,10 @@ namespace {
 constexpr int ČEKÁNÍ_NA_KONCI = 5000;
 // How long the warning that a write did not finish stays up at the end.
 constexpr int UKÁZAT_NA_KONCI = 10000;
-// How long the warning waits for the window to be activated at most.
+// How long the warning waits for the window to be activated at most, and
+// how long after the activation it comes with a screen reader listening.
 constexpr qint64 ČEKÁNÍ_NA_AKTIVACI = 1000;
+constexpr qint64 ODKLAD_PRO_ČTEČKU = 1000;
 
 // The history writes running in the background, shared with their threads.
 // Blocks go to the file one at a time, in the order the games ended. Never
@@ -309,21 +312,27 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
 
 void Vyhodnocení::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !chybaHistorie.isEmpty() &&
-        !upozornění)
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || odAktivace.isValid())
+        return;
+    odAktivace.start();
+    if (!chybaHistorie.isEmpty() && !upozornění)
         // Once the activation is done and the focus is in the window.
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
-// Whenever the failure becomes known and the window is up: at once if the
-// window is active, else once it is. By then a window manager manages the
-// window and stacks its transient over it, and a screen reader has taken up
-// the results, which it reads before the warning that comes after them. A
-// window that nobody activates gets the warning a moment after it is shown.
+// Whenever the failure becomes known and the window is up: once the window
+// is active (by then a window manager manages it and stacks its transient
+// over it), or a moment after it is shown if nobody activates it. With a
+// screen reader listening, no sooner than a second after the activation:
+// the reader has taken up the results by then, and reads the warning after
+// them when it becomes the active window.
 void Vyhodnocení::upozorni() {
     if (upozornění || chybaHistorie.isEmpty() || !isVisible()) return;
-    const qint64 zbývá = ČEKÁNÍ_NA_AKTIVACI - odUkázání.elapsed();
-    if (!isActiveWindow() && zbývá > 0) {
+    const qint64 zbývá =
+        odAktivace.isValid()
+            ? (QAccessible::isActive() ? ODKLAD_PRO_ČTEČKU - odAktivace.elapsed() : 0)
+            : ČEKÁNÍ_NA_AKTIVACI - odUkázání.elapsed();
+    if (zbývá > 0) {
         QTimer::singleShot(static_cast<int>(zbývá), this, [this] { upozorni(); });
         return;
     }

@@ -63,7 +63,8 @@ private:
     // Opens the warning over the window once the window is up and active,
     // in front of it and with the focus; see vyhodnoceni.cpp.
     void upozorni();
-    // Whether the window has been on screen, and since when.
+    // Whether the window has been on screen, and since when; since when it
+    // is active.
     bool ukázáno = false;
-    QElapsedTimer odUkázání;
+    QElapsedTimer odUkázání, odAktivace;
 };

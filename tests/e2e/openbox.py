@@ -21,7 +21,9 @@ twice, and once more after Openbox has gone:
      the next deal follows, and the main window's close box ends the program
      with exit status 0. The history file holds the two games.
   2. Esc ends the program with exit status 0.
-  3. A directory where the history file goes: a whole game with clicks, and
+  3. A directory where the history file goes, and the accessibility bus on as
+     a screen reader has it (a D-Bus session, at-spi-bus-launcher,
+     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1): a whole game with clicks, and
      the warning that the history could not be written opens as a transient
      of the evaluation, stacked above it (_NET_CLIENT_LIST_STACKING) and
      holding the keyboard focus; Esc closes it and the focus is back in the
@@ -104,13 +106,14 @@ def počkej(co, podmínka, čas=ČEKÁNÍ):
 
 
 class Hra:
-    def __init__(self, obrazovka, program, adresář, knihovna):
+    def __init__(self, obrazovka, program, adresář, knihovna, prostředí_navíc=None):
         self.obrazovka = obrazovka
         self.adresář = adresář
         self.zvuky = os.path.join(adresář, "zvuky.txt")
         prostředí = {k: v for k, v in obrazovka.prostředí.items() if not k.startswith("QT_")}
         prostředí.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=adresář,
                          LD_LIBRARY_PATH=knihovna, FALESNA_CANBERRA_ZAPIS=self.zvuky)
+        prostředí.update(prostředí_navíc or {})
         self.proces = subprocess.Popen([program], cwd=adresář, env=prostředí,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=subprocess.STDOUT, preexec_fn=_zemři_s_rodičem)
@@ -474,11 +477,59 @@ def druhý_běh(obrazovka, program, adresář, knihovna):
         zastav(hra.proces, signal.SIGKILL)
 
 
+def sběrnice_přístupnosti(obrazovka, adresář):
+    """A D-Bus session and the AT-SPI bus on it, as a desktop with a screen
+    reader has them; returns the processes and the game's environment."""
+    prostředí = dict(obrazovka.prostředí, HOME=adresář, XDG_RUNTIME_DIR=adresář)
+    dbus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                             "--print-address=1"], env=prostředí, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            preexec_fn=_zemři_s_rodičem)
+    procesy = [dbus]
+    adresa = dbus.stdout.readline().decode().strip()
+    if not adresa:
+        zastav(dbus)
+        raise Selhání("dbus-daemon did not print its address")
+    prostředí["DBUS_SESSION_BUS_ADDRESS"] = adresa
+    # In a process group of its own: the bus and the registry it starts end with it.
+    procesy.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=prostředí, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True))
+    try:
+        počkej("the AT-SPI bus on the root window",
+               lambda: "AT_SPI_BUS(" in obrazovka.spusť("xprop", "-root", "AT_SPI_BUS"))
+    except Selhání:
+        zastav_sběrnici(procesy)
+        raise
+    return procesy, {"DBUS_SESSION_BUS_ADDRESS": adresa, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+
+def zastav_sběrnici(procesy):
+    dbus, spouštěč = procesy[0], procesy[-1]
+    if spouštěč is not dbus:
+        try:
+            os.killpg(spouštěč.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        zastav(spouštěč)
+        try:
+            os.killpg(spouštěč.pid, signal.SIGKILL)  # whatever it started
+        except ProcessLookupError:
+            pass
+    zastav(dbus)
+
+
 def s_upozorněním(obrazovka, program, adresář, knihovna):
     """The history cannot be written: the warning comes in front of the
     evaluation, with the focus, and goes with Esc."""
     os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
-    hra = Hra(obrazovka, program, adresář, knihovna)
+    sběrnice, navíc = sběrnice_přístupnosti(obrazovka, adresář)
+    try:
+        hra = Hra(obrazovka, program, adresář, knihovna, navíc)
+    except BaseException:
+        zastav_sběrnici(sběrnice)
+        raise
     try:
         počkej_na_rozdání(hra, "the board is dealt")
         hráč = Hráč(hra, myší=True)
@@ -532,6 +583,7 @@ def s_upozorněním(obrazovka, program, adresář, knihovna):
         hra.konec("Esc after the warning")
     finally:
         zastav(hra.proces, signal.SIGKILL)
+        zastav_sběrnici(sběrnice)
 
 
 def bez_správce(obrazovka, program, adresář, knihovna):
