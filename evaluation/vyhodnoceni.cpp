@@ -186,8 +186,6 @@ QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& z�
     okno->setTextFormat(Qt::PlainText);
     for (QLabel* popisek : okno->findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
     okno->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
-    // Esc closes it as Zavřít does.
-    okno->setEscapeButton(QMessageBox::Ok);
     okno->setWindowModality(Qt::WindowModal);
     okno->show();
     okno->raise();
