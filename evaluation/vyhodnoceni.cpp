@@ -335,14 +335,8 @@ void Vyhodnocení::upozorni() {
         return;
     }
     upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie});
-    // Closed, by Zavřít, Enter or Esc: the keys are on the results' Ok again,
-    // and the window is active again also where no window manager gives the
-    // focus back; asked once the warning's own closing is through (asked
-    // from inside it, with no window manager the main window got the focus).
-    connect(upozornění, &QDialog::finished, this, [this] {
-        Ok->setFocus(Qt::OtherFocusReason);
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible()) activateWindow();
-        });
-    });
+    // Closed, by Zavřít, Enter or Esc: the keys are on the results' Ok
+    // again once the window has the focus back, which the window manager
+    // gives it as the warning's transient parent.
+    connect(upozornění, &QDialog::finished, this, [this] { Ok->setFocus(Qt::OtherFocusReason); });
 }

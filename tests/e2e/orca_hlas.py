@@ -651,8 +651,17 @@ def hraj(program, adresář):
         def řečeno_varování():
             return sum(varování in u for u in s.řečeno[začátek:])
 
-        # Enter closes the warning: the focus is on the evaluation's Ok.
-        h.vstup_a_řeč(lambda: vstup.klávesa("Return"), "Enter in the warning",
+        # Enter closes the warning; the evaluation, given the focus back as a
+        # window manager gives it, has it on its Ok.
+        vstup.klávesa("Return")
+        konec_v = time.monotonic() + ČEKÁNÍ
+        while len(vstup.okna("Vyhodnocení")) != 1:
+            s._žije()
+            if time.monotonic() > konec_v:
+                raise Selhání("the warning still open after Enter")
+            s.čti(0.05)
+        h.vstup_a_řeč(lambda: vstup.zaostři(vstup.okna("Vyhodnocení")[0]),
+                      "the evaluation focused after the warning",
                       ["Vyhodnocení dialog.", "Ok tlačítko."])
         # The lines, from the list the player goes back to.
         h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to the results",

@@ -379,13 +379,6 @@ def stohování(displej):
         d.close()
 
 
-def text_upozornění(hra, upozornění):
-    """The warning's text, copied with Ctrl+C as a Windows message box lets
-    the player do, read off the clipboard."""
-    historie.stiskni_v(hra, upozornění, "ctrl+c")
-    return text_schránky(hra.obrazovka)
-
-
 def název_okna(obrazovka, okno_id):
     return obrazovka.spusť("xdotool", "getwindowname", okno_id).rstrip("\n")
 
@@ -406,11 +399,12 @@ def adresář_místo_historie(obrazovka, wine, složka):
     pořadí = stohování(obrazovka.displej)
     if pořadí.index(int(upozornění)) < pořadí.index(int(vyhodnocení)):
         raise Selhání("the warning is stacked below the evaluation")
-    fokus = obrazovka.spusť("xdotool", "getwindowfocus").strip()
-    if fokus != upozornění:
-        raise Selhání(f"the keyboard focus is on {fokus}, not on the warning {upozornění}")
+    # Wine hands the keys to the Windows window with the focus, whichever of
+    # its X windows X gives them to: with no focus given by the test, Ctrl+C
+    # copies the warning's text only if the warning has the focus.
+    hra.klávesa("ctrl+c")
+    text = text_schránky(hra.obrazovka)
     print("ok: the warning is above the evaluation and has the keyboard focus")
-    text = text_upozornění(hra, upozornění)
     windows = "Z:" + cesta.replace("/", "\\")
     čekaný = f"Soubor historie „{windows}“ nelze otevřít: je to adresář."
     if čekaný not in text:

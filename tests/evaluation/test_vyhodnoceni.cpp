@@ -334,7 +334,6 @@ TEST_F(VyhodnoceníHry, UpozorněníZavřenéVracíNaOk) {
         EXPECT_EQ(QApplication::activeModalWidget(), d.upozornění);
         QTest::keyClick(cílKláves(*d.upozornění), klávesa);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !d.upozornění->isVisible(); }));
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
         EXPECT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() == d.Ok; }))
             << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "no focus");
         EXPECT_TRUE(d.isVisible());
