@@ -36,8 +36,8 @@ namespace {
 constexpr int ČEKÁNÍ_NA_KONCI = 5000;
 // How long the warning that a write did not finish stays up at the end.
 constexpr int UKÁZAT_NA_KONCI = 10000;
-// How long the warning waits for the window to be activated at most, and
-// how long after the activation it comes with a screen reader listening.
+// With a screen reader listening: how long after the window's activation
+// the warning comes, and how long it waits for the activation at most.
 constexpr qint64 ČEKÁNÍ_NA_AKTIVACI = 1000;
 constexpr qint64 ODKLAD_PRO_ČTEČKU = 1000;
 
@@ -305,7 +305,8 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     ukázáno = true;
     odUkázání.start();
-    if (!chybaHistorie.isEmpty() && !upozornění) upozorni();
+    if (!chybaHistorie.isEmpty() && !upozornění)
+        QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
 void Vyhodnocení::changeEvent(QEvent* event) {
@@ -318,18 +319,17 @@ void Vyhodnocení::changeEvent(QEvent* event) {
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
-// Whenever the failure becomes known and the window is up: once the window
-// is active (by then a window manager manages it and stacks its transient
-// over it), or a moment after it is shown if nobody activates it. With a
-// screen reader listening, no sooner than a second after the activation:
+// Whenever the failure becomes known and the window is up: at once. With a
+// screen reader listening, no sooner than a second after the window became
+// active (or, if nobody activates it, a moment more after it was shown):
 // the reader has taken up the results by then, and reads the warning after
 // them when it becomes the active window.
 void Vyhodnocení::upozorni() {
     if (upozornění || chybaHistorie.isEmpty() || !isVisible()) return;
-    const qint64 zbývá =
-        odAktivace.isValid()
-            ? (QAccessible::isActive() ? ODKLAD_PRO_ČTEČKU - odAktivace.elapsed() : 0)
-            : ČEKÁNÍ_NA_AKTIVACI - odUkázání.elapsed();
+    const qint64 zbývá = !QAccessible::isActive() ? 0
+                         : odAktivace.isValid()
+                             ? ODKLAD_PRO_ČTEČKU - odAktivace.elapsed()
+                             : ČEKÁNÍ_NA_AKTIVACI + ODKLAD_PRO_ČTEČKU - odUkázání.elapsed();
     if (zbývá > 0) {
         QTimer::singleShot(static_cast<int>(zbývá), this, [this] { upozorni(); });
         return;
