@@ -20,7 +20,10 @@ word with a move or an outcome, never the symbol of a face-down card, the
 state key's sentence (also with a card up and with a mismatch shown), the
 players selector as a number of players, once, the board not introduced
 again when the focus comes back, and at the end the results with the winner
-and each line as the arrows reach it. The game is ended as a player ends it
+and each line as the arrows reach it. The history cannot be written (a
+directory stands where the file goes): the warning's window is read once,
+after the results, Enter closes it back to the evaluation's Ok, and nothing
+of it is said again after Ok. The game is ended as a player ends it
 (Esc) and must exit with 0, within a bound far below the 300 ms the program
 once waited there.
 
