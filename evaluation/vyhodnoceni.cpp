@@ -1,7 +1,6 @@
 #include "vyhodnoceni.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,6 +39,10 @@ namespace {
 constexpr int ČEKÁNÍ_NA_KONCI = 5000;
 // How long the warning that a write did not finish stays up at the end.
 constexpr int UKÁZAT_NA_KONCI = 10000;
+// With a screen reader listening: how long after the window's activation
+// the warning comes, and how long it waits for the activation at most.
+constexpr qint64 ČEKÁNÍ_NA_AKTIVACI = 1000;
+constexpr qint64 ODKLAD_PRO_ČTEČKU = 1000;
 
 // The history writes running in the background, shared with their threads.
 // Blocks go to the file one at a time, in the order the games ended. Never
@@ -180,37 +183,11 @@ QString pokusů(int n) {
     return dvojkar::početně(n, "pokus", "pokusy", "pokusů");
 }
 
-// The announcement of the evaluation, to screen readers only: a status bar
-// holding a notification, read by its name and by the label inside.
-class ŘádekHlášení : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-class HlášeníVyhodnocení : public QWidget {
-public:
-    using QWidget::QWidget;
-    QString věta;
-};
-class PřístupnéHlášení : public QAccessibleWidget {
-public:
-    explicit PřístupnéHlášení(HlášeníVyhodnocení* h)
-        : QAccessibleWidget(h, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<HlášeníVyhodnocení*>(widget())->věta;
-        return QAccessibleWidget::text(t);
-    }
-};
-QAccessibleInterface* továrna(const QString&, QObject* objekt) {
-    if (auto* ř = dynamic_cast<ŘádekHlášení*>(objekt))
-        return new QAccessibleWidget(ř, QAccessible::StatusBar);
-    if (auto* h = dynamic_cast<HlášeníVyhodnocení*>(objekt)) return new PřístupnéHlášení(h);
-    return nullptr;
-}
-
-// The warning over `nad`, shown as soon as it is made; without taking the
-// focus when vzítZaostření is false.
-QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis,
-                              bool vzítZaostření = true) {
+// The warning over `nad`, shown as soon as it is made: its transient,
+// modal to it, raised and holding the focus, so that it is seen in front of
+// it whatever window manager there is, and a screen reader reads it as the
+// window that became active.
+QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis) {
     auto* okno = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
                                 textUpozornění(zápis.zapsáno), QMessageBox::Ok, nad);
     okno->setInformativeText(zápis.chyba);
@@ -218,15 +195,10 @@ QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& z�
     okno->setTextFormat(Qt::PlainText);
     for (QLabel* popisek : okno->findChildren<QLabel*>()) popisek->setTextFormat(Qt::PlainText);
     okno->button(QMessageBox::Ok)->setText(QStringLiteral("Zavřít"));
-    if (vzítZaostření) {
-        okno->open();
-        return okno;
-    }
-    // Told to a screen reader already: shown, not spoken a second time, and
-    // leaving Ok to the keys that are on the results.
-    okno->setAttribute(Qt::WA_ShowWithoutActivating);
-    okno->setWindowModality(Qt::NonModal);
+    okno->setWindowModality(Qt::WindowModal);
     okno->show();
+    okno->raise();
+    okno->activateWindow();
     return okno;
 }
 
@@ -278,26 +250,11 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
     // A screen reader gets the winner and how to walk the lines when the
     // list takes the focus, then each line as the player moves to it.
-    popis << větaVítěze(m) << větaNávodu();
+    const QStringList popis{větaVítěze(m), větaNávodu()};
     for (const std::string& řádek : řádky)
         Výpis->addItem(QString::fromUtf8(řádek.data(), static_cast<qsizetype>(řádek.size())));
     Výpis->setAccessibleName(QStringLiteral("Výsledky hry"));
     Výpis->setAccessibleDescription(popis.join(QLatin1Char('\n')));
-
-    static const bool zaregistrováno = [] {
-        QAccessible::installFactory(továrna);
-        return true;
-    }();
-    (void)zaregistrováno;
-    auto* řádek = new ŘádekHlášení(this);
-    řádek->setGeometry(0, 0, 0, 0);
-    řádek->setFocusPolicy(Qt::NoFocus);
-    Hlášení = new HlášeníVyhodnocení(řádek);
-    Hlášení->setObjectName(QStringLiteral("Hlášení"));
-    Hlášení->setGeometry(0, 0, 0, 0);
-    Hlášení->setFocusPolicy(Qt::NoFocus);
-    (new QLabel(Hlášení))->setGeometry(0, 0, 0, 0);
-    Hlášení->hide();
 
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own. The name is made absolute here,
@@ -332,16 +289,10 @@ void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
         upozorni();
         return;
     }
-    if (ukázáno) {
-        // Closed already: the main window gets the warning.
-        if (parentWidget())
-            otevřiUpozornění(parentWidget(), zápis)->setAttribute(Qt::WA_DeleteOnClose);
-        return;
-    }
-    // Not on screen yet: read after the results, with them.
-    Výpis->setAccessibleDescription(
-        (popis + QStringList{textUpozornění(historieZapsána), chybaHistorie})
-            .join(QLatin1Char('\n')));
+    // Closed already: the main window gets the warning. Not on screen yet:
+    // the warning follows once the window is.
+    if (ukázáno && parentWidget())
+        otevřiUpozornění(parentWidget(), zápis)->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 void Vyhodnocení::reject() {
@@ -367,21 +318,34 @@ void Vyhodnocení::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, [this] { upozorni(); });
 }
 
-// Whenever the failure becomes known: at once if the window is up, else
-// once it is.
+void Vyhodnocení::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || odAktivace.isValid())
+        return;
+    odAktivace.start();
+    if (!chybaHistorie.isEmpty() && !upozornění)
+        // Once the activation is done and the focus is in the window.
+        QTimer::singleShot(0, this, [this] { upozorni(); });
+}
+
+// Whenever the failure becomes known and the window is up: at once. With a
+// screen reader listening, no sooner than a second after the window became
+// active (or, if nobody activates it, a moment more after it was shown):
+// the reader has taken up the results by then, and reads the warning after
+// them when it becomes the active window.
 void Vyhodnocení::upozorni() {
-    if (upozornění || chybaHistorie.isEmpty()) return;
-    const bool čtečka = QAccessible::isActive();
-    const QString celé = textUpozornění(historieZapsána) + QLatin1Char(' ') + chybaHistorie;
-    if (čtečka && !Výpis->accessibleDescription().endsWith(chybaHistorie)) {
-        auto* h = static_cast<HlášeníVyhodnocení*>(Hlášení);
-        h->věta = celé;
-        h->findChild<QLabel*>()->setText(celé);
-        // Shown, which a screen reader hears as the announcement, no sooner
-        // than a second after the window came up: by then the reader has
-        // taken up the results, and the warning comes after them.
-        const qint64 uplynulo = odUkázání.isValid() ? odUkázání.elapsed() : 0;
-        QTimer::singleShot(std::max<qint64>(0, 1000 - uplynulo), Hlášení, [h] { h->show(); });
+    if (upozornění || chybaHistorie.isEmpty() || !isVisible()) return;
+    const qint64 zbývá = !QAccessible::isActive() ? 0
+                         : odAktivace.isValid()
+                             ? ODKLAD_PRO_ČTEČKU - odAktivace.elapsed()
+                             : ČEKÁNÍ_NA_AKTIVACI + ODKLAD_PRO_ČTEČKU - odUkázání.elapsed();
+    if (zbývá > 0) {
+        QTimer::singleShot(static_cast<int>(zbývá), this, [this] { upozorni(); });
+        return;
     }
-    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie}, !čtečka);
+    upozornění = otevřiUpozornění(this, {historieZapsána, chybaHistorie});
+    // Closed, by Zavřít, Enter or Esc: the keys are on the results' Ok
+    // again once the window has the focus back, which the window manager
+    // gives it as the warning's transient parent.
+    connect(upozornění, &QDialog::finished, this, [this] { Ok->setFocus(Qt::OtherFocusReason); });
 }

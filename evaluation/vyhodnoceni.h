@@ -40,8 +40,8 @@ public:
     // when all went well.
     bool historieZapsána = false;
     QString chybaHistorie;
-    // The warning about it, opened once the window is on screen and the
-    // outcome is known, whichever comes last.
+    // The warning about it, opened over the window once the window is on
+    // screen and active and the outcome is known, whichever comes last.
     QMessageBox* upozornění = nullptr;
 
     // The close box closes the window as Ok does; there is nothing to cancel.
@@ -56,24 +56,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-
-    // Tells a screen reader, wherever its focus is, what went wrong with the
-    // history; a notification of no size in a status bar, which Orca speaks
-    // after what it is saying and without calling it a notification.
-    QWidget* Hlášení;
+    void changeEvent(QEvent* event) override;
 
 private:
     void zápisDoběhl(const dvojkar::ZápisHistorie& zápis);
-    // Whenever the failure becomes known. Known before the window is on
-    // screen, it is read after the results, with them, in the list's
-    // description; known later, while a screen reader listens, it is
-    // announced, so the results are not cut short by a window taking the
-    // focus. In both cases the warning's window then opens over the
-    // evaluation without taking the focus; with no screen reader it takes it.
+    // Opens the warning over the window once the window is up and active,
+    // in front of it and with the focus; see vyhodnoceni.cpp.
     void upozorni();
-    // The results as the list's accessible description says them.
-    QStringList popis;
-    // Whether the window has been on screen, and since when.
+    // Whether the window has been on screen, and since when; since when it
+    // is active.
     bool ukázáno = false;
-    QElapsedTimer odUkázání;
+    QElapsedTimer odUkázání, odAktivace;
 };

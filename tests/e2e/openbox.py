@@ -21,7 +21,14 @@ twice, and once more after Openbox has gone:
      the next deal follows, and the main window's close box ends the program
      with exit status 0. The history file holds the two games.
   2. Esc ends the program with exit status 0.
-  3. With no window manager, a whole game with keys: the evaluation is again
+  3. A directory where the history file goes, and the accessibility bus on as
+     a screen reader has it (a D-Bus session, at-spi-bus-launcher,
+     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1): a whole game with clicks, and
+     the warning that the history could not be written opens as a transient
+     of the evaluation, stacked above it (_NET_CLIENT_LIST_STACKING) and
+     holding the keyboard focus; Esc closes it and the focus is back in the
+     evaluation, whose Enter starts the next deal, with no warning left.
+  4. With no window manager, a whole game with keys: the evaluation is again
      a transient with no position of its own, takes the focus and is modal;
      Enter closes it and the board has the keyboard focus again.
 
@@ -62,6 +69,14 @@ d.screen().root.send_event(
 d.flush()
 """
 
+# The window manager's stacking order, bottom to top, one id a line.
+POŘADÍ = r"""
+from Xlib import display
+d = display.Display()
+p = d.screen().root.get_full_property(d.intern_atom("_NET_CLIENT_LIST_STACKING"), 0)
+print("\n".join(hex(w) for w in (p.value if p else [])))
+"""
+
 
 def spusť_openbox(obrazovka, adresář):
     prostředí = dict(obrazovka.prostředí, HOME=adresář, XDG_CONFIG_HOME=adresář)
@@ -91,13 +106,14 @@ def počkej(co, podmínka, čas=ČEKÁNÍ):
 
 
 class Hra:
-    def __init__(self, obrazovka, program, adresář, knihovna):
+    def __init__(self, obrazovka, program, adresář, knihovna, prostředí_navíc=None):
         self.obrazovka = obrazovka
         self.adresář = adresář
         self.zvuky = os.path.join(adresář, "zvuky.txt")
         prostředí = {k: v for k, v in obrazovka.prostředí.items() if not k.startswith("QT_")}
         prostředí.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=adresář,
                          LD_LIBRARY_PATH=knihovna, FALESNA_CANBERRA_ZAPIS=self.zvuky)
+        prostředí.update(prostředí_navíc or {})
         self.proces = subprocess.Popen([program], cwd=adresář, env=prostředí,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                        stderr=subprocess.STDOUT, preexec_fn=_zemři_s_rodičem)
@@ -461,6 +477,115 @@ def druhý_běh(obrazovka, program, adresář, knihovna):
         zastav(hra.proces, signal.SIGKILL)
 
 
+def sběrnice_přístupnosti(obrazovka, adresář):
+    """A D-Bus session and the AT-SPI bus on it, as a desktop with a screen
+    reader has them; returns the processes and the game's environment."""
+    prostředí = dict(obrazovka.prostředí, HOME=adresář, XDG_RUNTIME_DIR=adresář)
+    dbus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                             "--print-address=1"], env=prostředí, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                            preexec_fn=_zemři_s_rodičem)
+    procesy = [dbus]
+    adresa = dbus.stdout.readline().decode().strip()
+    if not adresa:
+        zastav(dbus)
+        raise Selhání("dbus-daemon did not print its address")
+    prostředí["DBUS_SESSION_BUS_ADDRESS"] = adresa
+    # In a process group of its own: the bus and the registry it starts end with it.
+    procesy.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=prostředí, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                    start_new_session=True))
+    try:
+        počkej("the AT-SPI bus on the root window",
+               lambda: "AT_SPI_BUS(" in obrazovka.spusť("xprop", "-root", "AT_SPI_BUS"))
+    except Selhání:
+        zastav_sběrnici(procesy)
+        raise
+    return procesy, {"DBUS_SESSION_BUS_ADDRESS": adresa, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+
+
+def zastav_sběrnici(procesy):
+    dbus, spouštěč = procesy[0], procesy[-1]
+    if spouštěč is not dbus:
+        try:
+            os.killpg(spouštěč.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        zastav(spouštěč)
+        try:
+            os.killpg(spouštěč.pid, signal.SIGKILL)  # whatever it started
+        except ProcessLookupError:
+            pass
+    zastav(dbus)
+
+
+def s_upozorněním(obrazovka, program, adresář, knihovna):
+    """The history cannot be written: the warning comes in front of the
+    evaluation, with the focus, and goes with Esc."""
+    os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
+    sběrnice, navíc = sběrnice_přístupnosti(obrazovka, adresář)
+    try:
+        hra = Hra(obrazovka, program, adresář, knihovna, navíc)
+    except BaseException:
+        zastav_sběrnici(sběrnice)
+        raise
+    try:
+        počkej_na_rozdání(hra, "the board is dealt")
+        hráč = Hráč(hra, myší=True)
+        hráč.hraj()
+        a, b = hráč.poslední_pár()
+        hráč.otoč(a, False)
+        hra.klik(*b)
+        okna = počkej("the evaluation and the warning",
+                      lambda: (lambda o: o if len(o) == 2 else None)(hra.okna("^Vyhodnocen")))
+        velikosti = {o: hra.geometrie(o)[2:] for o in okna}
+        dialog = next((o for o in okna if velikosti[o] == (315, 201)), None)
+        upozornění = next((o for o in okna if o != dialog), None)
+        if dialog is None or upozornění is None:
+            raise Selhání(f"windows named Vyhodnocení: {velikosti}")
+        tranzient = hra.vlastnost(upozornění, "WM_TRANSIENT_FOR")
+        if int(tranzient.split()[-1], 16) != int(dialog):
+            raise Selhání(f"the warning is no transient of the evaluation: {tranzient}")
+
+        def pořadí():
+            ids = [int(w, 16) for w in obrazovka.spusť("/usr/bin/python3", "-c",
+                                                        POŘADÍ).split()]
+            if int(dialog) in ids and int(upozornění) in ids:
+                return ids
+            return None
+
+        ids = počkej("both windows in the stacking order", pořadí)
+        if ids.index(int(upozornění)) < ids.index(int(dialog)):
+            raise Selhání(f"the warning is stacked below the evaluation: {[hex(w) for w in ids]}")
+        počkej("the warning has the keyboard focus",
+               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == upozornění)
+        # Nothing restacks it a moment later either.
+        time.sleep(KLID)
+        ids = pořadí()
+        if ids.index(int(upozornění)) < ids.index(int(dialog)):
+            raise Selhání(f"the warning went below the evaluation: {[hex(w) for w in ids]}")
+        if obrazovka.spusť("xdotool", "getwindowfocus").strip() != upozornění:
+            raise Selhání("the warning lost the keyboard focus")
+        print("ok: the warning is a transient of the evaluation, above it, with the focus")
+        hra.klávesy("Escape")
+        počkej("the warning closes on Esc", lambda: hra.okna("^Vyhodnocen") == [dialog])
+        počkej("the evaluation has the keyboard focus back",
+               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
+        hra.klávesy("Return")
+        počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
+        počkej_na_rozdání(hra, "the next deal follows the evaluation")
+        time.sleep(KLID)
+        if hra.okna("^Vyhodnocen"):
+            raise Selhání("a window named Vyhodnocení is back after the evaluation")
+        print("ok: Esc closed the warning, Enter the evaluation; the next deal, no warning")
+        hra.klávesy("Escape")
+        hra.konec("Esc after the warning")
+    finally:
+        zastav(hra.proces, signal.SIGKILL)
+        zastav_sběrnici(sběrnice)
+
+
 def bez_správce(obrazovka, program, adresář, knihovna):
     """No window manager at all: the evaluation keeps its modality and focus."""
     hra = Hra(obrazovka, program, adresář, knihovna)
@@ -486,7 +611,7 @@ def main():
         obrazovka = Obrazovka(displej)
         with tempfile.TemporaryDirectory(prefix="dvojkar-openbox-") as adresář:
             openbox = spusť_openbox(obrazovka, adresář)
-            for běh in (první_běh, druhý_běh):
+            for běh in (první_běh, druhý_běh, s_upozorněním):
                 with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
                     běh(obrazovka, program, pracovní, knihovna)
             zastav(openbox)

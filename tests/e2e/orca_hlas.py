@@ -20,7 +20,10 @@ word with a move or an outcome, never the symbol of a face-down card, the
 state key's sentence (also with a card up and with a mismatch shown), the
 players selector as a number of players, once, the board not introduced
 again when the focus comes back, and at the end the results with the winner
-and each line as the arrows reach it. The game is ended as a player ends it
+and each line as the arrows reach it. The history cannot be written (a
+directory stands where the file goes): the warning's window is read once,
+after the results, Enter closes it back to the evaluation's Ok, and nothing
+of it is said again after Ok. The game is ended as a player ends it
 (Esc) and must exit with 0, within a bound far below the 300 ms the program
 once waited there.
 
@@ -619,8 +622,9 @@ def hraj(program, adresář):
               f"{h.kliků} clicks told whole and not cut off ({h.kliků_po_neshodě} right after a "
               f"mismatch, {h.kliků_jinam} on another row)")
         # The evaluation: the dialog, its list, and the description, which
-        # names the winner before the lines and warns about the history after
-        # them; the warning's own window says nothing more.
+        # names the winner before the lines; then the warning about the
+        # history, the window that takes the focus over it, read once, after
+        # the results.
         body = max(m.body)
         vítězové = [str(i + 1) for i, b in enumerate(m.body) if b == body]
         vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
@@ -629,31 +633,42 @@ def hraj(program, adresář):
         řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
         řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
         soubor = os.path.join(adresář, "Dvojkar.historie.txt")
-        # The warning is told once, after the results: in the description
-        # when the write failed before the window was up, else announced
-        # right after them.
-        varování = ["Výsledky hry se nepodařilo uložit do historie.",
-                    f"Soubor historie „{soubor}“ nelze otevřít: je to adresář."]
-        začátek_ř = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky."]
-        možná = [začátek_ř + ["\n".join([vítěz, NÁVOD] + varování)],
-                 začátek_ř + ["\n".join([vítěz, NÁVOD]), " ".join(varování)],
-                 # Orca puts the dialog's name before an announcement that
-                 # comes while the list has the focus.
-                 začátek_ř + ["\n".join([vítěz, NÁVOD]), "Vyhodnocení dialog",
-                              " ".join(varování)]]
+        varování = ("Výsledky hry se nepodařilo uložit do historie. "
+                    f"Soubor historie „{soubor}“ nelze otevřít: je to adresář.")
+        čekané = ["Vyhodnocení dialog.", "Výsledky hry.", "Seznam má 4 položky.",
+                  "\n".join([vítěz, NÁVOD]), "upozornění Vyhodnocení.", varování,
+                  "Zavřít tlačítko."]
         h.čekej(lambda _: "Vyhodnocení dialog." in s.řečeno[h.začátek_posledního:],
                 "the evaluation")
         začátek = s.řečeno.index("Vyhodnocení dialog.", h.začátek_posledního)
-        h.čekej(lambda _: len(s.řečeno) >= začátek + 4 and (
-            "\n".join(varování) in s.řečeno[začátek + 3]
-            or " ".join(varování) in s.řečeno[začátek + 4:]), "the evaluation")
+        h.čekej(lambda _: len(s.řečeno) >= začátek + len(čekané), "the evaluation and the warning")
         ticho = time.monotonic() + 2 * TICHO
         while time.monotonic() < ticho:
             s.čti(0.05)
-        if s.řečeno[začátek:] not in možná:
-            raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected one of {možná}")
-        čekané = s.řečeno[začátek:]
-        print(f"ok: the evaluation read with the winner first: {vítěz}")
+        if s.řečeno[začátek:] != čekané:
+            raise Selhání(f"at the end Orca said {s.řečeno[začátek:]}, expected {čekané}")
+        if [i for i in s.přerušení if i > začátek]:
+            raise Selhání(f"Orca interrupted itself in the evaluation: {s.řečeno[začátek:]}")
+        print(f"ok: the evaluation read with the winner first ({vítěz}), then the warning")
+
+        def řečeno_varování():
+            return sum(varování in u for u in s.řečeno[začátek:])
+
+        # Enter closes the warning; the evaluation, given the focus back as a
+        # window manager gives it, has it on its Ok.
+        vstup.klávesa("Return")
+        konec_v = time.monotonic() + ČEKÁNÍ
+        while len(vstup.okna("Vyhodnocení")) != 1:
+            s._žije()
+            if time.monotonic() > konec_v:
+                raise Selhání("the warning still open after Enter")
+            s.čti(0.05)
+        h.vstup_a_řeč(lambda: vstup.zaostři(vstup.okna("Vyhodnocení")[0]),
+                      "the evaluation focused after the warning",
+                      ["Vyhodnocení dialog.", "Ok tlačítko."])
+        # The lines, from the list the player goes back to.
+        h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to the results",
+                      ["Výsledky hry.", "Seznam má 4 položky.", vítěz, NÁVOD])
         # Each line as the player moves to it: the list starts on the first,
         # Down goes to the others and Up back again.
         for klávesa, řádek in [("Down", ř) for ř in řádky[1:]] + [
@@ -664,6 +679,7 @@ def hraj(program, adresář):
             while time.monotonic() < ticho:
                 s.čti(0.05)
         print(f"ok: the {len(řádky)} lines read one by one as the player moves")
+        h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to Ok", ["Ok tlačítko."])
         čekané = s.řečeno[začátek:]
 
         # Enter on Ok: a new deal, which says nothing until the window has the
@@ -691,6 +707,10 @@ def hraj(program, adresář):
             raise Selhání(f"after Ok Orca said {s.řečeno[začátek + len(čekané):]}")
         print("ok: after Ok nothing until the window is back, then the start-up sentence "
               "and the start cell, once")
+        if řečeno_varování() != 1:
+            raise Selhání(f"the warning was said {řečeno_varování()} times: "
+                          f"{s.řečeno[začátek:]}")
+        print("ok: the warning said once, nothing of it after Ok")
 
         # Esc ends the game, which must exit cleanly, and at once, though Orca
         # listens to its keys: Qt's bridge holds each key event until Orca

@@ -922,20 +922,14 @@ def zkontroluj_vyhodnocení(h, dialog, upozornění):
              f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
              f"každý {počet_bodů(body)}.")
     # The description: the winner and how to walk the lines, which are
-    # read one by one; the warning follows when the write failed before the
-    # window was up, else it is announced after them.
-    popis = seznam.description.split("\n")
-    if popis[:2] != [vítěz, NÁVOD] or (
-            len(popis) > 2 and popis[2:3] != ["Výsledky hry se nepodařilo uložit do historie."]):
+    # read one by one. The warning is its own window, read when it takes the
+    # focus: neither the description nor an announcement says it as well.
+    if seznam.description.split("\n") != [vítěz, NÁVOD]:
         h.chyby.append(f"the list's description is {seznam.description!r}")
-    if len(popis) == 2:
-        h.čtečka.čekej(lambda: any(varování(e) for e in h.čtečka.události),
-                       "the warning announced")
     h.čtečka.pumpuj()
     ohlášená = [e for e in h.čtečka.události if varování(e)]
-    if len(ohlášená) != (0 if len(popis) > 2 else 1):
-        h.chyby.append(f"the warning announced {len(ohlášená)} times, the description "
-                       f"{seznam.description!r}")
+    if ohlášená:
+        h.chyby.append(f"the warning announced {len(ohlášená)} times besides its window")
     texty = [t for _, role, jméno, popis, _ in h.čtečka.popis_stromu(upozornění)
              for t in (jméno, popis) if t]
     if not any("histori" in t for t in texty):

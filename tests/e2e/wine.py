@@ -13,7 +13,8 @@ Czech locale:
     holds exactly the block of that game: Windows-1250, CR LF, the date and
     time as Wine's Czech locale writes them, the decimal comma;
   * a directory named like the history file: the evaluation and a warning
-    over it, titled in Czech, both close and the next game is dealt;
+    over it, titled in Czech, the warning stacked above the evaluation and
+    holding the keyboard focus; both close and the next game is dealt;
   * at 150 % and 200 % (Windows' LogPixels 144 and 192) the program, which
     declares itself aware of each monitor's DPI, lays its window out at that
     scale: a client area of 633 x 326 and 844 x 434;
@@ -367,11 +368,15 @@ def schránka(displej, čekání=5.0):
         d.close()
 
 
-def text_upozornění(hra, upozornění):
-    """The warning's text, copied with Ctrl+C as a Windows message box lets
-    the player do, read off the clipboard."""
-    historie.stiskni_v(hra, upozornění, "ctrl+c")
-    return text_schránky(hra.obrazovka)
+def stohování(displej):
+    """The root window's children, bottom to top."""
+    from Xlib import display  # Debian's python3-xlib: run under /usr/bin/python3
+
+    d = display.Display(displej)
+    try:
+        return [w.id for w in d.screen().root.query_tree().children]
+    finally:
+        d.close()
 
 
 def název_okna(obrazovka, okno_id):
@@ -390,7 +395,16 @@ def adresář_místo_historie(obrazovka, wine, složka):
         if název_okna(obrazovka, okno_id) != "Vyhodnocení":
             raise Selhání(f"window {okno_id} is titled {název_okna(obrazovka, okno_id)!r}")
     print("ok: the evaluation and a warning over it, both titled 'Vyhodnocení'")
-    text = text_upozornění(hra, upozornění)
+    # With no window manager the X server stacks the windows as Wine has them.
+    pořadí = stohování(obrazovka.displej)
+    if pořadí.index(int(upozornění)) < pořadí.index(int(vyhodnocení)):
+        raise Selhání("the warning is stacked below the evaluation")
+    # Wine hands the keys to the Windows window with the focus, whichever of
+    # its X windows X gives them to: with no focus given by the test, Ctrl+C
+    # copies the warning's text only if the warning has the focus.
+    hra.klávesa("ctrl+c")
+    text = text_schránky(hra.obrazovka)
+    print("ok: the warning is above the evaluation and has the keyboard focus")
     windows = "Z:" + cesta.replace("/", "\\")
     čekaný = f"Soubor historie „{windows}“ nelze otevřít: je to adresář."
     if čekaný not in text:

@@ -16,6 +16,7 @@
 #include <QStringDecoder>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,34 @@ TEST_F(VyhodnoceníHry, NezapsanáHistorieUpozorníAVýpisUkáže) {
     EXPECT_TRUE(d.isVisible());
     QTest::keyClick(cílKláves(d), Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
+}
+
+// The warning is modal to the evaluation and has the focus; Enter or Esc
+// closes it and the keys are on the evaluation's Ok, which starts the game.
+TEST_F(VyhodnoceníHry, UpozorněníZavřenéVracíNaOk) {
+    const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
+    ASSERT_TRUE(QDir().mkpath(soubor));
+    for (const Qt::Key klávesa : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(klávesa == Qt::Key_Return ? "Enter" : "Esc");
+        Vyhodnocení d(m, nullptr, soubor);
+        d.show();
+        ASSERT_TRUE(čekejNaUpozornění(d));
+        EXPECT_EQ(d.upozornění->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(d.upozornění->windowHandle()->transientParent(), d.windowHandle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d.upozornění));
+        EXPECT_EQ(QApplication::activeModalWidget(), d.upozornění);
+        QTest::keyClick(cílKláves(*d.upozornění), klávesa);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !d.upozornění->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return d.focusWidget() == d.Ok; }))
+            << (d.focusWidget() ? d.focusWidget()->objectName().toStdString() : "no focus");
+        EXPECT_TRUE(d.isVisible());
+        d.setResult(-1);
+        QTest::keyClick(cílKláves(d), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        // Only one warning per evaluation, however it was closed.
+        EXPECT_EQ(d.findChildren<QMessageBox*>().size(), 1);
+    }
 }
 
 // A game to its end in a child process, as the game runs: the history is
