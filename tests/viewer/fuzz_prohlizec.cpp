@@ -499,6 +499,10 @@ void ověřGraf(const std::shared_ptr<Historie>& celá, const std::vector<int>& 
             QImage obraz(v, QImage::Format_ARGB32_Premultiplied);
             obraz.fill(Qt::transparent);
             graf.render(&obraz);
+            // Every line with a point has at least that drawn.
+            int sBody = 0;
+            for (const ŘadaGrafu& ř : řady) sBody += !ř.body.empty();
+            ověř(graf.vrcholůČar() >= sBody, "a line of the chart not drawn");
             if (!výběr.empty()) graf.zvolHru(výběr[g.n(výběr.size())]);
         }
     }
