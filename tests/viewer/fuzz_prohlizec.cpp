@@ -410,7 +410,6 @@ void ověřSouhrny(const std::vector<ZáznamHry>& hry, const std::vector<int>& v
             if (h.početHráčů != r.hráčů) continue;
             ověř(h.celkem.pokusy >= nej.celkem.pokusy,
                  "a game with fewer attempts than the record");
-            const std::array<int, 10> kdo = lidé.osobyHry(h);
             for (int m = 0; m < h.početHráčů; ++m) {
                 if (h.hráči[size_t(m)].pokusy < 36) continue;
                 ověř(r.nejvyššíPodíl >= 0, "a rate over 36 attempts with no record");
@@ -422,7 +421,6 @@ void ověřSouhrny(const std::vector<ZáznamHry>& hry, const std::vector<int>& v
                      "the rate's record of nobody in its game");
                 ověř(porovnejPodíly(h.hráči[size_t(m)], x.hráči[size_t(q)]) <= 0,
                      "a rate above the record");
-                (void)kdo;
             }
         }
     }
