@@ -90,8 +90,10 @@ void připoj(Historie& základ, Historie&& další);
 // (cs_CZ, sk_SK, en_US, en_GB, de_DE, pl_PL, hu_HU and others), then of C, and
 // in the numeric form "2026-12-18 13:05"; a date alone is midnight. The format
 // that read the block before is tried first, so a file written in one locale
-// reads each of its dates the same way. A two-digit year is 2000–2099. A date
-// line none of them reads is kept as its text.
+// reads each of its dates the same way. A two-digit year is 2000–2099. A time
+// the clocks skip that day (a file written in another zone) is the moment it
+// names by the offset before the change. A date line none of them reads is
+// kept as its text.
 class ČtenářHistorie {
 public:
     ČtenářHistorie();

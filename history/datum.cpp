@@ -294,7 +294,13 @@ QDateTime podleVzoru(const Vzor& vzor, QStringView text) {
     const QDate den(h.rok, h.měsíc, h.den);
     const QTime čas(h.hodina, h.minuta, h.sekunda);
     if (!den.isValid() || !čas.isValid()) return {};
-    return QDateTime(den, čas);
+    const QDateTime kdy(den, čas);
+    if (kdy.isValid()) return kdy;
+    // A time the clocks skip that day (written in another zone): the moment
+    // it names by the offset before the change, as the clock shows it after.
+    const QDateTime předtím(den.addDays(-1), čas);
+    if (!předtím.isValid()) return {};
+    return QDateTime(den, čas, Qt::UTC).addSecs(-předtím.offsetFromUtc()).toLocalTime();
 }
 
 // The formats in the order they are tried.

@@ -552,6 +552,8 @@ TEST_F(OknoPoHře, NezapsanáHistorieHraPokračuje) {
 //              disk answers
 //   konec      the evaluation is closed and the game ended while the write
 //              stands; the disk answers 300 ms later
+//   pozde      the same, the disk answering 2 s later: well inside the wait
+//              at the end, but not inside a wait much shorter than it
 //   dvakrat    the evaluation is closed while the write stands, a second
 //              game (one player) ends, then the disk answers
 //   ztraceno   the evaluation is closed and the game ended while the write
@@ -645,10 +647,10 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
             std::printf("upozornění nad hlavním oknem: %s\n%s\n",
                         nadOknem->text().toUtf8().constData(),
                         nadOknem->informativeText().toUtf8().constData());
-    } else if (případ == "konec" || případ == "ztraceno") {
-        if (případ == "konec")
-            std::thread([pusť] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    } else if (případ == "konec" || případ == "pozde" || případ == "ztraceno") {
+        if (případ != "ztraceno")
+            std::thread([pusť, ms = případ == "pozde" ? 2000 : 300] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
                 pusť();
             }).detach();
         QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
@@ -695,6 +697,12 @@ TEST_F(VyhodnoceníHry, PomalýDiskOknoOdpovídá) {
          {QStringLiteral("nová hra"), QStringLiteral("zápisy doběhly: ano")}},
         {"the game is ended first",
          "konec",
+         "open",
+         false,
+         {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},
+        // The wait at the end lasts: a disk slow for seconds loses nothing.
+        {"the game is ended first, the disk answers 2 s later",
+         "pozde",
          "open",
          false,
          {QStringLiteral("nová hra"), QStringLiteral("po konci běží zápis: ne")}},

@@ -3,12 +3,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -225,6 +227,44 @@ TEST(ČtenářHistorie, DatumVeFormátechMístníchNastavení) {
         EXPECT_EQ(kdy.isValid() ? kdy.toString(Qt::ISODate).toStdString() : std::string(), p.čekané)
             << p.text;
     }
+}
+
+// A time the clocks skip in the zone the history is read in (a file written
+// in another zone) is still the block's date: the moment it names by the
+// offset before the change, not a shorter end of the line read as a glued
+// block's date.
+TEST(ČtenářHistorie, DatumVMezeřeZměnyHodin) {
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Prague")))
+        GTEST_SKIP() << "no tzdata for Europe/Prague";
+    const QByteArray předtím = qgetenv("TZ");
+    const bool bylo = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Prague");
+    ::tzset();
+    struct Případ {
+        const char* datum;
+        const char* čekané;
+    };
+    const Případ případy[] = {
+        {"29. 3. 2026 2:30", "2026-03-29T03:30:00"},  {"2026-03-29 02:00", "2026-03-29T03:00:00"},
+        {"26. 3. 2051 2:33", "2051-03-26T03:33:00"},  {"3/29/26 2:59 AM", "2026-03-29T03:59:00"},
+        {"25. 10. 2026 2:30", "2026-10-25T02:30:00"},
+    };
+    for (const Případ& p : případy) {
+        SCOPED_TRACE(p.datum);
+        const QByteArray výsledky = "1. hráč:  body: 36 / pokusy:  50 = úspěšnost: 72,0 %\r\n"
+                                    "Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72,0 %\r\n";
+        const Historie h =
+            čtiHistorii("28. 3. 2026 23:00\r\n" + výsledky + p.datum + "\r\n" + výsledky);
+        EXPECT_EQ(h.přeskočenýchŘádků, 0);
+        ASSERT_EQ(h.hry.size(), 2u);
+        EXPECT_EQ(h.hry[1].řádek, 4);
+        EXPECT_EQ(h.hry[1].kdy.toString(Qt::ISODate).toStdString(), p.čekané);
+    }
+    if (bylo)
+        qputenv("TZ", předtím);
+    else
+        qunsetenv("TZ");
+    ::tzset();
 }
 
 // Nothing that is not a block is taken for one: lines one step away from a
