@@ -1263,8 +1263,8 @@ TEST(Graf, NákladPodlePixelů) {
             h->hry.push_back(z);
             výběr.push_back(i);
         }
-        // More points than attempts: off the scale.
-        h->hry[0].hráči[0] = {1'000'000, 1};
+        // More points than attempts (the most the record holds): off the scale.
+        h->hry[0].hráči[0] = {127, 1};
         Graf g;
         g.resize(400, 300);
         g.show();
