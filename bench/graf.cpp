@@ -3,7 +3,6 @@
 // each kind of point; the first frame should stay under 10 ms at any size.
 //   bench_graf [WIDTH HEIGHT]    (QT_QPA_PLATFORM=offscreen is set if unset)
 #include <QApplication>
-#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 
@@ -16,6 +15,7 @@
 
 #include "graf.h"
 #include "jmena.h"
+#include "vzorek.h"
 
 using namespace dvojkar;
 
@@ -36,24 +36,9 @@ double medián(std::vector<double> v) {
 std::shared_ptr<Historie> hry(int počet) {
     auto h = std::make_shared<Historie>();
     h->hry.reserve(size_t(počet));
-    unsigned n = 7;
-    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
-    for (int i = 0; i < počet; ++i) {
-        ZáznamHry z;
-        kdy = kdy.addSecs(3 * 3600 + 60 * (i % 11));
-        z.kdy = kdy;
-        z.početHráčů = 4;
-        int64_t zbývá = 36;
-        for (int p = 0; p < 4; ++p) {
-            n = n * 1103515245u + 12345u;
-            const int64_t b = p == 3 ? zbývá : int64_t(n >> 16) % (zbývá + 1);
-            zbývá -= b;
-            z.hráči[size_t(p)] = {b, b + int64_t(n >> 8) % 30};
-            z.celkem.body += z.hráči[size_t(p)].body;
-            z.celkem.pokusy += z.hráči[size_t(p)].pokusy;
-        }
-        h->hry.push_back(z);
-    }
+    VzorováHistorie vzorek(
+        {.semínko = 7, .krok = 3 * 3600, .odchylek = 11, .hráčůOd = 4, .hráčůDo = 4});
+    for (int i = 0; i < počet; ++i) h->hry.push_back(vzorek.další());
     return h;
 }
 

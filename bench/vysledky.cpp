@@ -23,6 +23,7 @@
 #include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
+#include "vzorek.h"
 
 using namespace dvojkar;
 
@@ -49,26 +50,9 @@ long rssKiB() {
 // Games of two to four players, one an evening-like hour apart, as the game writes them.
 QByteArray historie(int her) {
     const QLocale cs(QStringLiteral("cs_CZ"));
+    VzorováHistorie vzorek({.hráčůOd = 2, .hráčůDo = 4, .náhodně = false});
     QByteArray bajty;
-    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
-    unsigned n = 18;
-    for (int i = 0; i < her; ++i) {
-        kdy = kdy.addSecs(3600 + 60 * (i % 7));
-        const int hráčů = 2 + i % 3;
-        std::vector<std::string> řádky;
-        int64_t body = 0, pokusy = 0, zbývá = 36;
-        for (int p = 0; p < hráčů; ++p) {
-            n = n * 1103515245u + 12345u;
-            const int64_t b = p + 1 == hráčů ? zbývá : int64_t(n >> 16) % (zbývá + 1);
-            const int64_t k = b + int64_t(n >> 8) % 30;
-            zbývá -= b;
-            řádky.push_back(řádekHráče(p + 1, b, k, ","));
-            body += b;
-            pokusy += k;
-        }
-        řádky.push_back(řádekCelkem(body, pokusy, ","));
-        bajty += blokHistorie(řádekData(kdy, cs), řádky).bajty;
-    }
+    for (int i = 0; i < her; ++i) bajty += blokHry(vzorek.další(), cs);
     return bajty;
 }
 
