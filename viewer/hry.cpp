@@ -58,12 +58,34 @@ QString textData(const ZáznamHry& hra) {
     return místní.toString(hra.kdy, QLocale::ShortFormat);
 }
 
+namespace {
+
+// Whether a long loop is to stop: looked at every 2^16 rounds.
+bool zrušeno(const std::atomic<bool>* zrušit, size_t i) {
+    return (i & 0xFFFF) == 0 && zrušit && zrušit->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+qint64 ČasyHer::operator()(const QDateTime& kdy) {
+    const QDate d = kdy.date();
+    if (d != den) {
+        den = d;
+        const QDateTime začátek = d.startOfDay();
+        začátekDne = začátek.toMSecsSinceEpoch();
+        celýDen = začátek.time() == QTime(0, 0) &&
+                  d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000;
+    }
+    return celýDen ? začátekDne + kdy.time().msecsSinceStartOfDay() : kdy.toMSecsSinceEpoch();
+}
+
 std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry) {
     std::vector<qint64> d;
     d.reserve(hry.size());
     qint64 předchozí = std::numeric_limits<qint64>::min();
+    ČasyHer čas;
     for (const ZáznamHry& h : hry) {
-        if (h.čitelnéDatum()) předchozí = h.kdy.toMSecsSinceEpoch();
+        if (h.čitelnéDatum()) předchozí = čas(h.kdy);
         d.push_back(předchozí);
     }
     return d;
@@ -101,13 +123,17 @@ std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filt
         break;
     }
     const bool celé = !od.isValid() && !po.isValid();
+    const qint64 odMs = od.isValid() ? od.toMSecsSinceEpoch() : 0;
+    const qint64 poMs = po.isValid() ? po.toMSecsSinceEpoch() : 0;
+    ČasyHer čas;
     for (size_t i = 0; i < hry.size(); ++i) {
         const ZáznamHry& h = hry[i];
         if (filtr.hráčů != 0 && h.početHráčů != filtr.hráčů) continue;
         if (!celé) {
             if (!h.čitelnéDatum()) continue;
-            if (od.isValid() && h.kdy < od) continue;
-            if (po.isValid() && !(h.kdy < po)) continue;
+            const qint64 kdy = čas(h.kdy);
+            if (od.isValid() && kdy < odMs) continue;
+            if (po.isValid() && kdy >= poMs) continue;
         }
         výběr.push_back(static_cast<int>(i));
     }
@@ -122,7 +148,7 @@ int64_t sečti(int64_t a, int64_t b) {
 
 std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
                                     const std::vector<int>& výběr, const Lidé& lidé,
-                                    const QDateTime& teď) {
+                                    const QDateTime& teď, const std::atomic<bool>* zrušit) {
     const size_t n = size_t(lidé.počet());
     std::vector<SouhrnOsoby> s(n);
     struct Průběh {
@@ -134,9 +160,14 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
         std::array<int64_t, 11> velikostí{};
     };
     std::vector<Průběh> p(n);
-    const QDateTime hranice = teď.addDays(-30), začátek = teď.addDays(-60);
+    const qint64 teďMs = teď.toMSecsSinceEpoch();
+    const qint64 hranice = teď.addDays(-30).toMSecsSinceEpoch();
+    const qint64 začátek = teď.addDays(-60).toMSecsSinceEpoch();
+    ČasyHer čas;
     for (size_t i = 0; i < n; ++i) s[i].osoba = static_cast<int>(i);
-    for (int index : výběr) {
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int index = výběr[j];
         const ZáznamHry& h = hry[size_t(index)];
         const Vítězové v = vítězové(h);
         const std::array<int, 10> kdo = lidé.osobyHry(h);
@@ -163,11 +194,12 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
             if (podíl_ < 0) continue;
             q.součet += podíl_;
             ++q.sPokusy;
-            if (h.čitelnéDatum() && h.kdy <= teď) {
-                if (h.kdy > hranice) {
+            const qint64 kdy = h.čitelnéDatum() ? čas(h.kdy) : 0;
+            if (h.čitelnéDatum() && kdy <= teďMs) {
+                if (kdy > hranice) {
                     q.nedávno += podíl_;
                     ++q.nedávnoHer;
-                } else if (h.kdy > začátek) {
+                } else if (kdy > začátek) {
                     q.předtím += podíl_;
                     ++q.předtímHer;
                 }
@@ -197,7 +229,9 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
     // The best game, within the size chosen above.
     for (SouhrnOsoby& r : výsledek) {
         double nejlepší = -1;
-        for (int index : výběr) {
+        for (size_t j = 0; j < výběr.size(); ++j) {
+            if (zrušeno(zrušit, j)) return {};
+            const int index = výběr[j];
             const ZáznamHry& h = hry[size_t(index)];
             if (h.početHráčů != r.nejlepšíVelikost) continue;
             const std::array<int, 10> kdo = lidé.osobyHry(h);
@@ -274,28 +308,18 @@ qint64 začátekÚseku(qint64 kdy, Agregace agregace) {
 }
 
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                 const Lidé& lidé, Agregace agregace) {
+                                 const Lidé& lidé, Agregace agregace,
+                                 const std::atomic<bool>* zrušit) {
     // The games in time order; equal times in the order of the file.
     std::vector<std::pair<qint64, int>> časy;
     časy.reserve(výběr.size());
-    // The local time of a day's start is looked up once per day; a day that is
-    // not 24 hours long (a change of clocks) has each game looked up itself.
-    QDate den;
-    qint64 začátekDne = 0;
-    bool celýDen = false;
-    for (int i : výběr) {
+    ČasyHer čas;
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int i = výběr[j];
         const ZáznamHry& h = hry[size_t(i)];
         if (!h.čitelnéDatum()) continue;
-        const QDate d = h.kdy.date();
-        if (d != den) {
-            den = d;
-            začátekDne = d.startOfDay().toMSecsSinceEpoch();
-            celýDen = d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000 &&
-                      d.startOfDay().time() == QTime(0, 0);
-        }
-        časy.emplace_back(celýDen ? začátekDne + h.kdy.time().msecsSinceStartOfDay()
-                                  : h.kdy.toMSecsSinceEpoch(),
-                          i);
+        časy.emplace_back(čas(h.kdy), i);
     }
     std::stable_sort(časy.begin(), časy.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -305,7 +329,9 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
     // An average's start is looked up once per day, week or month.
     QDate úsekOd;
     qint64 úsek = 0;
-    for (const auto& [kdy, i] : časy) {
+    for (size_t j = 0; j < časy.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const auto [kdy, i] = časy[j];
         const ZáznamHry& h = hry[size_t(i)];
         qint64 bod = kdy;
         if (agregace != Agregace::Hra) {

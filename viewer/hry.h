@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 #include "ctenar.h"
@@ -29,6 +30,21 @@ QString textVítězů(const ZáznamHry& hra);
 
 // The date as the table shows it; a date that could not be read, as written.
 QString textData(const ZáznamHry& hra);
+
+// Local times as milliseconds since 1970, as QDateTime::toMSecsSinceEpoch()
+// gives them, at the cost of a look-up of the zone per day rather than per
+// game (each of which asks the C library's mktime): for games in the order of
+// their days, a day of 24 hours from midnight is looked up once; any other day
+// (a change of clocks) has each of its times looked up itself.
+class ČasyHer {
+public:
+    qint64 operator()(const QDateTime& kdy);
+
+private:
+    QDate den;
+    qint64 začátekDne = 0;
+    bool celýDen = false;
+};
 
 // The date a game is sorted and filtered by: its own, or for a date that could
 // not be read the one of the nearest readable game before it, so it keeps its
@@ -76,9 +92,11 @@ struct SouhrnOsoby {
     int nejlepšíVelikost = 0;
     int64_t nejdelšíSérie = 0; // games won in a row (ties and losses end it; games of one skipped)
 };
+// Gives nothing once *zrušit turns true (from another thread).
 std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
                                     const std::vector<int>& výběr, const Lidé& lidé,
-                                    const QDateTime& teď);
+                                    const QDateTime& teď,
+                                    const std::atomic<bool>* zrušit = nullptr);
 
 // Records of one size of game: the fewest attempts a whole game took (the
 // winners' names with it), and the highest rate of one person with at least
@@ -120,8 +138,10 @@ struct ŘadaGrafu {
     int osoba = -1;
     std::vector<BodŘady> body;
 };
+// Gives nothing once *zrušit turns true (from another thread).
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                 const Lidé& lidé, Agregace agregace);
+                                 const Lidé& lidé, Agregace agregace,
+                                 const std::atomic<bool>* zrušit = nullptr);
 // The start of the day, week or month the time falls in.
 qint64 začátekÚseku(qint64 kdy, Agregace agregace);
 

@@ -340,6 +340,19 @@ TEST(Statistiky, ČasyPřesZměnuHodin) {
         for (size_t i = 0; i < hry.size(); ++i)
             EXPECT_EQ(řady.back().body[i].kdy, hry[i].kdy.toMSecsSinceEpoch())
                 << hry[i].kdy.toString(Qt::ISODate).toStdString();
+        // And so are the times the table sorts by, and a filter's bounds.
+        const std::vector<qint64> řazení = datumProŘazení(hry);
+        for (size_t i = 0; i < hry.size(); ++i)
+            EXPECT_EQ(řazení[i], hry[i].kdy.toMSecsSinceEpoch())
+                << hry[i].kdy.toString(Qt::ISODate).toStdString();
+        for (const QDate& den : {jaro, podzim}) {
+            const std::vector<int> dne = hryFiltru(hry, {0, Období::Vlastní, den, den}, {});
+            std::vector<int> čekám;
+            for (size_t i = 0; i < hry.size(); ++i)
+                if (hry[i].kdy >= den.startOfDay() && hry[i].kdy < den.addDays(1).startOfDay())
+                    čekám.push_back(int(i));
+            EXPECT_EQ(dne, čekám) << den.toString(Qt::ISODate).toStdString();
+        }
     }
     if (bylo)
         qputenv("TZ", předtím);
