@@ -91,16 +91,6 @@ std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry) {
     return d;
 }
 
-std::vector<int> hryObdobí(const std::vector<ZáznamHry>& hry, Období období, const QDateTime& teď) {
-    std::vector<int> výběr;
-    const QDateTime od = teď.addDays(období == Období::Dní7 ? -7 : -30);
-    for (size_t i = 0; i < hry.size(); ++i) {
-        if (období != Období::Vše && (!hry[i].čitelnéDatum() || hry[i].kdy < od)) continue;
-        výběr.push_back(static_cast<int>(i));
-    }
-    return výběr;
-}
-
 std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filtr,
                            const QDateTime& teď) {
     std::vector<int> výběr;
@@ -387,41 +377,6 @@ qint64 rozpětíPrůměru(qint64 rozsah) {
     for (qint64 dní : {1, 7, 30, 91})
         if (dvacetina <= dní * DEN) return dní * DEN;
     return 365 * DEN;
-}
-
-std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr) {
-    std::vector<SouhrnHráče> s(10);
-    std::vector<double> součetPodílů(10, 0.0);
-    std::vector<int> sPokusy(10, 0);
-    std::vector<double> nejlepšíPodíl(10, -1.0);
-    for (int i = 0; i < 10; ++i) s[static_cast<size_t>(i)].hráč = i + 1;
-    for (int index : výběr) {
-        const ZáznamHry& h = hry[static_cast<size_t>(index)];
-        const Vítězové v = vítězové(h);
-        for (int i = 0; i < h.početHráčů; ++i) {
-            const auto k = static_cast<size_t>(i);
-            SouhrnHráče& r = s[k];
-            ++r.her;
-            if (v.je(i)) ++(v.počet == 1 ? r.výher : r.remíz);
-            r.body = sečti(r.body, h.hráči[k].body);
-            r.pokusy = sečti(r.pokusy, h.hráči[k].pokusy);
-            const double p = podíl(h.hráči[k]);
-            if (p < 0) continue;
-            součetPodílů[k] += p;
-            ++sPokusy[k];
-            if (p >= nejlepšíPodíl[k]) {
-                nejlepšíPodíl[k] = p;
-                r.nejlepší = index;
-            }
-        }
-    }
-    std::vector<SouhrnHráče> výsledek;
-    for (size_t k = 0; k < 10; ++k) {
-        if (s[k].her == 0) continue;
-        if (sPokusy[k] > 0) s[k].průměr = součetPodílů[k] / sPokusy[k];
-        výsledek.push_back(s[k]);
-    }
-    return výsledek;
 }
 
 } // namespace dvojkar

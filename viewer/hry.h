@@ -55,10 +55,6 @@ std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry);
 // The periods of the summary and the chart.
 enum class Období { Vše, Dní30, Dní7, Rok, Vlastní };
 
-// The games of the period, in the order of the file; a game whose date could
-// not be read belongs to the whole history only.
-std::vector<int> hryObdobí(const std::vector<ZáznamHry>& hry, Období období, const QDateTime& teď);
-
 class Lidé;
 
 // What the summary and the chart show: the games of a size (0 for all) in a
@@ -151,15 +147,5 @@ std::vector<double> klouzavýPrůměr(const std::vector<BodŘady>& body, qint64 
 // A span that fits a range of time: about a twentieth of it, rounded to a
 // day, a week, a month (30 days), a quarter (91 days) or a year (365 days).
 qint64 rozpětíPrůměru(qint64 rozsah);
-
-// One row of the per-player summary.
-struct SouhrnHráče {
-    int hráč = 0; // from 1
-    int her = 0, výher = 0, remíz = 0;
-    int64_t body = 0, pokusy = 0;
-    double průměr = -1; // average of the games' rates, negative when no game had attempts
-    int nejlepší = -1;  // the game with the best rate (the latest of equals)
-};
-std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr);
 
 } // namespace dvojkar

@@ -165,9 +165,6 @@ TEST(Statistiky, SoučtyNepřetečou) {
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].body, 36 * 300);
     EXPECT_EQ(s[0].pokusy, MAX);
-    const std::vector<SouhrnHráče> h = souhrn(hry, výběr);
-    ASSERT_EQ(h.size(), 1u);
-    EXPECT_EQ(h[0].pokusy, MAX);
 }
 
 TEST(Statistiky, Rekordy) {
