@@ -297,10 +297,9 @@ qint64 začátekÚseku(qint64 kdy, Agregace agregace) {
     return den.startOfDay().toMSecsSinceEpoch();
 }
 
-std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                 const Lidé& lidé, Agregace agregace,
-                                 const std::atomic<bool>* zrušit) {
-    // The games in time order; equal times in the order of the file.
+std::vector<std::pair<qint64, int>> časyGrafu(const std::vector<ZáznamHry>& hry,
+                                              const std::vector<int>& výběr,
+                                              const std::atomic<bool>* zrušit) {
     std::vector<std::pair<qint64, int>> časy;
     časy.reserve(výběr.size());
     ČasyHer čas;
@@ -313,9 +312,16 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
     }
     std::stable_sort(časy.begin(), časy.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<ŘadaGrafu> řady(size_t(lidé.počet()) + 1);
-    for (size_t o = 0; o + 1 < řady.size(); ++o) řady[o].osoba = static_cast<int>(o);
-    std::vector<double> součty(řady.size(), 0.0);
+    return časy;
+}
+
+ŘadaGrafu řadaGrafu(const std::vector<ZáznamHry>& hry,
+                    const std::vector<std::pair<qint64, int>>& časy, const Lidé& lidé,
+                    Agregace agregace, int osoba, const std::atomic<bool>* zrušit) {
+    ŘadaGrafu řada;
+    řada.osoba = osoba;
+    std::vector<BodŘady>& body = řada.body;
+    double součet = 0;
     // An average's start is looked up once per day, week or month.
     QDate úsekOd;
     qint64 úsek = 0;
@@ -323,6 +329,13 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
         if (zrušeno(zrušit, j)) return {};
         const auto [kdy, i] = časy[j];
         const ZáznamHry& h = hry[size_t(i)];
+        std::array<int, 10> kdo{};
+        if (osoba >= 0) {
+            kdo = lidé.osobyHry(h);
+            if (std::find(kdo.begin(), kdo.begin() + h.početHráčů, osoba) ==
+                kdo.begin() + h.početHráčů)
+                continue;
+        }
         qint64 bod = kdy;
         if (agregace != Agregace::Hra) {
             QDate d = h.kdy.date();
@@ -334,28 +347,38 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
             }
             bod = úsek;
         }
-        const std::array<int, 10> kdo = lidé.osobyHry(h);
-        for (int m = 0; m <= h.početHráčů; ++m) {
+        // The person's places in the game (one, unless the names say otherwise), or the total.
+        for (int m = osoba < 0 ? h.početHráčů : 0; m <= h.početHráčů; ++m) {
             const bool celkem = m == h.početHráčů;
-            const size_t r = celkem ? řady.size() - 1 : size_t(kdo[size_t(m)]);
+            if (celkem != (osoba < 0) || (!celkem && kdo[size_t(m)] != osoba)) continue;
             const double p = podíl(celkem ? h.celkem : h.hráči[size_t(m)]);
             if (p < 0) continue;
-            std::vector<BodŘady>& body = řady[r].body;
             if (agregace != Agregace::Hra && !body.empty() && body.back().kdy == bod) {
                 BodŘady& b = body.back();
-                součty[r] += p;
+                součet += p;
                 ++b.her;
-                b.podíl = součty[r] / b.her;
+                b.podíl = součet / b.her;
                 b.hra = i;
             } else {
-                součty[r] = p;
+                součet = p;
                 body.push_back({bod, p, i, 1});
             }
         }
     }
+    return řada;
+}
+
+std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                                 const Lidé& lidé, Agregace agregace,
+                                 const std::atomic<bool>* zrušit) {
+    const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
     std::vector<ŘadaGrafu> výsledek;
-    for (ŘadaGrafu& ř : řady)
-        if (!ř.body.empty() || ř.osoba < 0) výsledek.push_back(std::move(ř));
+    for (int o = 0; o < lidé.počet(); ++o) {
+        ŘadaGrafu ř = řadaGrafu(hry, časy, lidé, agregace, o, zrušit);
+        if (!ř.body.empty()) výsledek.push_back(std::move(ř));
+    }
+    výsledek.push_back(řadaGrafu(hry, časy, lidé, agregace, -1, zrušit));
+    if (zrušit && zrušit->load()) return {};
     return výsledek;
 }
 

@@ -138,6 +138,16 @@ struct ŘadaGrafu {
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
                                  const Lidé& lidé, Agregace agregace,
                                  const std::atomic<bool>* zrušit = nullptr);
+// řadyGrafu() in two steps, a line at a time: the games chosen that have a
+// readable date as (milliseconds since 1970, game) in time order, equal times
+// in the order of the file; and from them the line of one person (osoba −1:
+// the total's), empty if the person has no point.
+std::vector<std::pair<qint64, int>> časyGrafu(const std::vector<ZáznamHry>& hry,
+                                              const std::vector<int>& výběr,
+                                              const std::atomic<bool>* zrušit = nullptr);
+ŘadaGrafu řadaGrafu(const std::vector<ZáznamHry>& hry,
+                    const std::vector<std::pair<qint64, int>>& časy, const Lidé& lidé,
+                    Agregace agregace, int osoba, const std::atomic<bool>* zrušit = nullptr);
 // The start of the day, week or month the time falls in.
 qint64 začátekÚseku(qint64 kdy, Agregace agregace);
 
