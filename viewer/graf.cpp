@@ -149,54 +149,53 @@ QSize Graf::minimumSizeHint() const {
     return {em * 16, em * 8};
 }
 
-void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
-                  std::shared_ptr<const Lidé> lidé, Agregace agregace,
-                  const std::vector<int>& bezOsob) {
-    const int předtím = zvolenáHra();
-    // The keyboard stays on the same person's line, if it is still there; a
-    // chart that had no games yet starts on the first line.
-    const int osobaŘady =
-        řada >= 0 && řada < static_cast<int>(řady.size()) && data_ && !data_->hry.empty()
-            ? řady[size_t(řada)].osoba
-            : std::numeric_limits<int>::min();
-    data_ = std::move(historie);
-    lidé_ = lidé ? std::move(lidé) : std::make_shared<Lidé>();
-    agregace_ = agregace;
-    std::vector<ŘadaGrafu> nové = řadyGrafu(data_->hry, výběr, *lidé_, agregace);
+Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
+                            std::shared_ptr<const Lidé> lidé, Agregace agregace,
+                            const std::atomic<bool>* zrušit) {
+    Podklad p;
+    p.historie = historie ? std::move(historie) : std::make_shared<Historie>();
+    p.lidé = lidé ? std::move(lidé) : std::make_shared<Lidé>();
+    p.agregace = agregace;
+    const std::vector<ZáznamHry>& hry = p.historie->hry;
+    const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
     // The places: the total's points, which every game with attempts has.
-    const ŘadaGrafu& celkem = nové.back();
-    místa.clear();
-    místa.reserve(celkem.body.size());
-    for (const BodŘady& b : celkem.body) místa.push_back({b.kdy, b.hra});
-    kHry.assign(data_->hry.size(), -1);
-    for (size_t k = 0; k < místa.size(); ++k) kHry[size_t(místa[k].hra)] = static_cast<int>(k);
-    od_ = místa.empty() ? 0 : místa.front().kdy;
-    do_ = místa.empty() ? 0 : místa.back().kdy;
-    if (agregace != Agregace::Hra && !místa.empty()) do_ = std::max(do_, od_ + DEN);
-    rozpětí_ = rozpětíPrůměru(do_ - od_);
-    řady.clear();
-    řady.reserve(nové.size());
+    ŘadaGrafu celkem = řadaGrafu(hry, časy, *p.lidé, agregace, -1, zrušit);
+    p.místa.reserve(celkem.body.size());
+    for (const BodŘady& b : celkem.body) {
+        p.místa.push_back({b.kdy, b.hra});
+        p.her += b.her;
+    }
+    p.kHry.assign(hry.size(), -1);
+    for (size_t k = 0; k < p.místa.size(); ++k)
+        p.kHry[size_t(p.místa[k].hra)] = static_cast<int>(k);
+    p.začátek = p.místa.empty() ? 0 : p.místa.front().kdy;
+    p.konec = p.místa.empty() ? 0 : p.místa.back().kdy;
+    if (agregace != Agregace::Hra && !p.místa.empty()) p.konec = std::max(p.konec, p.začátek + DEN);
+    p.rozpětí = rozpětíPrůměru(p.konec - p.začátek);
     // Which of the JEMNOST spans of the chart's time a point falls in.
-    const auto úsekČasu = [this](qint64 kdy) {
-        return do_ > od_ ? (kdy - od_) * JEMNOST / (do_ - od_ + 1) : 0;
+    const auto úsekČasu = [&p](qint64 kdy) {
+        return p.konec > p.začátek ? (kdy - p.začátek) * JEMNOST / (p.konec - p.začátek + 1) : 0;
     };
-    for (const ŘadaGrafu& n : nové) {
-        if (std::find(bezOsob.begin(), bezOsob.end(), n.osoba) != bezOsob.end()) continue;
-        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}, {}};
+    // A line at a time, each person's points gone once they are the chart's.
+    const auto převeď = [&](const ŘadaGrafu& n) {
+        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : p.lidé->jméno(n.osoba), {}, {}, {},
+               {}};
         const std::vector<double> průměr =
-            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();
+            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, p.rozpětí) : std::vector<double>();
         r.body.reserve(n.body.size());
+        if (agregace != Agregace::Hra) r.her.reserve(n.body.size());
         r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
         size_t k = 0;
         for (size_t i = 0; i < n.body.size(); ++i) {
             const BodŘady& b = n.body[i];
             if (agregace == Agregace::Hra) {
-                k = size_t(kHry[size_t(b.hra)]);
+                k = size_t(p.kHry[size_t(b.hra)]);
             } else {
-                while (k < místa.size() && místa[k].kdy < b.kdy) ++k;
+                while (k < p.místa.size() && p.místa[k].kdy < b.kdy) ++k;
+                r.her.push_back(b.her);
             }
             const double hodnota = průměr.empty() ? b.podíl : průměr[i];
-            r.body.push_back({static_cast<int>(k), b.podíl, hodnota, b.her});
+            r.body.push_back({static_cast<int>(k), static_cast<float>(hodnota), b.podíl});
             // The spans: painting then costs the spans, not the games.
             if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
                 r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
@@ -207,8 +206,44 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
                 u.poslední = hodnota;
             }
         }
-        řady.push_back(std::move(r));
+        return r;
+    };
+    for (int o = 0; o < p.lidé->počet(); ++o) {
+        if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
+        const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
+        if (!n.body.empty()) p.řady.push_back(převeď(n));
     }
+    p.řady.push_back(převeď(celkem));
+    return p;
+}
+
+void Graf::nastav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
+                  std::shared_ptr<const Lidé> lidé, Agregace agregace,
+                  const std::vector<int>& bezOsob) {
+    nastav(připrav(std::move(historie), výběr, std::move(lidé), agregace), bezOsob);
+}
+
+void Graf::nastav(Podklad podklad, const std::vector<int>& bezOsob) {
+    const int předtím = zvolenáHra();
+    // The keyboard stays on the same person's line, if it is still there; a
+    // chart that had no games yet starts on the first line.
+    const int osobaŘady =
+        řada >= 0 && řada < static_cast<int>(řady.size()) && data_ && !data_->hry.empty()
+            ? řady[size_t(řada)].osoba
+            : std::numeric_limits<int>::min();
+    data_ = std::move(podklad.historie);
+    lidé_ = std::move(podklad.lidé);
+    agregace_ = podklad.agregace;
+    řady = std::move(podklad.řady);
+    std::erase_if(řady, [&](const Řada& r) {
+        return r.osoba >= 0 && std::find(bezOsob.begin(), bezOsob.end(), r.osoba) != bezOsob.end();
+    });
+    místa = std::move(podklad.místa);
+    kHry = std::move(podklad.kHry);
+    od_ = podklad.začátek;
+    do_ = podklad.konec;
+    rozpětí_ = podklad.rozpětí;
+    herCelkem = podklad.her;
     řada = 0;
     for (int i = 0; i < static_cast<int>(řady.size()); ++i)
         if (řady[size_t(i)].osoba == osobaŘady) řada = i;
@@ -228,7 +263,8 @@ int Graf::zvolenáHra() const {
 
 void Graf::zvolHru(int hra) {
     int k = -1;
-    if (hra >= 0 && hra < static_cast<int>(data_->hry.size())) {
+    // (Games appended since the chart was made are not in it.)
+    if (hra >= 0 && hra < static_cast<int>(kHry.size())) {
         k = kHry[size_t(hra)];
         const ZáznamHry& h = data_->hry[size_t(hra)];
         if (k < 0 && agregace_ != Agregace::Hra && h.čitelnéDatum()) {
@@ -256,6 +292,11 @@ const Graf::Bod* Graf::bodŘady(int r, int k) const {
     const auto it = std::lower_bound(body.begin(), body.end(), k,
                                      [](const Bod& b, int hledané) { return b.k < hledané; });
     return it != body.end() && it->k == k ? &*it : nullptr;
+}
+
+int Graf::herBodu(int r, const Bod* b) const {
+    const Řada& ř = řady[size_t(r)];
+    return ř.her.empty() ? 1 : ř.her[size_t(b - ř.body.data())];
 }
 
 QString Graf::jménoŘady(int r) const {
@@ -289,7 +330,7 @@ QString Graf::popisBodu(int r, int k) const {
     } else {
         text = textAgregace(agregace_, místa[size_t(k)].kdy) + QStringLiteral(", ") + ř.jméno +
                QStringLiteral(", průměrná úspěšnost ") + QLocale().toString(b->podíl, 'f', 1) +
-               QStringLiteral(" % z ") + početně(b->her, "hry", "her", "her");
+               QStringLiteral(" % z ") + početně(herBodu(r, b), "hry", "her", "her");
     }
     if (skrytá(r)) text += QStringLiteral(" (čára skryta)");
     return text;
@@ -644,8 +685,7 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
     }
     const ZáznamHry& první = data_->hry[size_t(místa.front().hra)];
     const ZáznamHry& poslední = data_->hry[size_t(místa.back().hra)];
-    int her = 0;
-    for (const Bod& b : řady.back().body) her += b.her;
+    const int64_t her = herCelkem;
     QString osa =
         her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
                  : QStringLiteral("%1 od %2 do %3")
