@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "pocty.h"
 
@@ -159,9 +160,9 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
     const std::vector<ZáznamHry>& hry = p.historie->hry;
     const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
     // The places: the total's points, which every game with attempts has.
-    ŘadaGrafu celkem = řadaGrafu(hry, časy, *p.lidé, agregace, -1, zrušit);
-    p.místa.reserve(celkem.body.size());
-    for (const BodŘady& b : celkem.body) {
+    std::optional<ŘadaGrafu> celkem = řadaGrafu(hry, časy, *p.lidé, agregace, -1, zrušit);
+    p.místa.reserve(celkem->body.size());
+    for (const BodŘady& b : celkem->body) {
         p.místa.push_back({b.kdy, b.hra});
         p.her += b.her;
     }
@@ -195,7 +196,8 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
                 r.her.push_back(b.her);
             }
             const double hodnota = průměr.empty() ? b.podíl : průměr[i];
-            r.body.push_back({static_cast<int>(k), static_cast<float>(hodnota), b.podíl});
+            r.body.push_back(
+                {static_cast<int>(k), static_cast<float>(b.podíl), static_cast<float>(hodnota)});
             // The spans: painting then costs the spans, not the games.
             if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
                 r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
@@ -208,12 +210,15 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
         }
         return r;
     };
+    // The total's line, the longest, first made and its points let go.
+    Řada součet = převeď(*celkem);
+    celkem.reset();
     for (int o = 0; o < p.lidé->počet(); ++o) {
         if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
         const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
         if (!n.body.empty()) p.řady.push_back(převeď(n));
     }
-    p.řady.push_back(převeď(celkem));
+    p.řady.push_back(std::move(součet));
     return p;
 }
 
@@ -323,8 +328,17 @@ QString Graf::popisBodu(int r, int k) const {
     QString text;
     if (agregace_ == Agregace::Hra) {
         const ZáznamHry& h = data_->hry[size_t(místa[size_t(k)].hra)];
+        // The rate as the game gives it: of the person's first place in it
+        // that has one, as the line's first point there is.
+        double podílHry = podíl(h.celkem);
+        if (ř.osoba >= 0) {
+            const std::array<int, 10> kdo = lidé_->osobyHry(h);
+            for (int m = h.početHráčů - 1; m >= 0; --m)
+                if (kdo[size_t(m)] == ř.osoba && podíl(h.hráči[size_t(m)]) >= 0)
+                    podílHry = podíl(h.hráči[size_t(m)]);
+        }
         text = textData(h) + QStringLiteral(", ") + ř.jméno + QStringLiteral(", úspěšnost ") +
-               QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" %, průměr za ") +
+               QLocale().toString(podílHry, 'f', 1) + QStringLiteral(" %, průměr za ") +
                textRozpětí(rozpětí_) + QLatin1Char(' ') + QLocale().toString(b->průměr, 'f', 1) +
                QStringLiteral(" %");
     } else {

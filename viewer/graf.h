@@ -30,10 +30,13 @@ public:
     // than a screen has pixel columns.
     static constexpr int JEMNOST = 8192;
 
+    // Twelve bytes, as a long history has millions: the rates in single
+    // precision (what is drawn and, for an average, told; a game's own rate
+    // is told from the game).
     struct Bod {
         int k;        // the place along the chart
+        float podíl;  // its rate
         float průměr; // the moving average up to it (a game's point; an average's is its rate)
-        double podíl; // its rate
     };
     // The average over one of JEMNOST equal spans of the chart's time: its
     // first, lowest, highest and last value, and the time of the first.
