@@ -239,11 +239,13 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
 }
 
 std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                            const Lidé& lidé) {
+                            const Lidé& lidé, const std::atomic<bool>* zrušit) {
     std::array<Rekord, 11> r{};
     std::array<double, 11> nejvyšší{};
     nejvyšší.fill(-1);
-    for (int index : výběr) {
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int index = výběr[j];
         const ZáznamHry& h = hry[size_t(index)];
         Rekord& k = r[size_t(h.početHráčů)];
         k.hráčů = h.početHráčů;

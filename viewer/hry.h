@@ -104,7 +104,7 @@ struct Rekord {
     int osobaPodílu = -1;
 };
 std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                            const Lidé& lidé);
+                            const Lidé& lidé, const std::atomic<bool>* zrušit = nullptr);
 
 // Two people's games together: how many, and who of them won how many; the
 // rest were ties or another player's wins.
