@@ -56,13 +56,21 @@ QByteArray historie(int her) {
     return bajty;
 }
 
-double ukaž(const QString& soubor) {
+// From making the window to everything painted once; and the longest the
+// window's thread was busy at a time meanwhile, after the window was shown.
+double ukaž(const QString& soubor, double* nejdelšíKrok = nullptr) {
     const auto začátek = Hodiny::now();
     {
         OknoVýsledků okno;
         okno.otevři(soubor);
         okno.show();
-        while (okno.čte()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        double nejdelší = 0;
+        while (okno.čte()) {
+            const auto krok = Hodiny::now();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            nejdelší = std::max(nejdelší, ms(Hodiny::now() - krok));
+        }
+        if (nejdelšíKrok) *nejdelšíKrok = nejdelší;
         // Everything painted once: the table, the summary, the chart.
         (void)okno.grab();
     }
@@ -103,14 +111,17 @@ int main(int argc, char* argv[]) {
     h = Historie{};
 
     ukaž(prázdný); // warm-up: fonts, styles, the first window
-    std::vector<double> prázdné, plné;
+    std::vector<double> prázdné, plné, kroky;
     for (int i = 0; i < 5; ++i) {
         prázdné.push_back(ukaž(prázdný));
-        plné.push_back(ukaž(velký));
+        double krok = 0;
+        plné.push_back(ukaž(velký, &krok));
+        kroky.push_back(krok);
     }
     const double a = medián(prázdné), b = medián(plné);
-    std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f\n", a, her,
-                b, b / a);
+    std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f; the "
+                "window's thread busy for at most %.1f ms at a time\n",
+                a, her, b, b / a, medián(kroky));
 
     // A game appended while the window is open: from the write to the table
     // holding it, and the longest the window's thread was busy meanwhile.
