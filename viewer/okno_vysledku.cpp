@@ -119,7 +119,16 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     : QMainWindow(rodič), historie(std::make_shared<Historie>()), osoby(std::make_shared<Lidé>()) {
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Dvojkar – výsledky"));
+    postavNabídky();
+    ohlašovatelVoleb = new Ohlašovatel(this);
+    postavStřed();
+    postavStavovýŘádek();
+    zvolVelikost();
+    seřaďFokus();
+    propoj();
+}
 
+void OknoVýsledků::postavNabídky() {
     QMenu* nabídka = menuBar()->addMenu(QStringLiteral("&Soubor"));
     QAction* otevřít =
         nabídka->addAction(QStringLiteral("&Otevřít…"), this, &OknoVýsledků::otevřiDialogem);
@@ -143,8 +152,9 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         pomoc->addAction(QStringLiteral("&Nápověda"), this, &OknoVýsledků::ukažNápovědu);
     nápověda->setShortcut(QKeySequence(Qt::Key_F1));
     pomoc->addAction(QStringLiteral("&O programu"), this, &OknoVýsledků::ukažOProgramu);
+}
 
-    ohlašovatelVoleb = new Ohlašovatel(this);
+void OknoVýsledků::postavStřed() {
     auto* střed = new QWidget(this);
     auto* sloupec = new QVBoxLayout(střed);
     sloupec->setContentsMargins(4, 4, 4, 0);
@@ -158,6 +168,27 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     sloupec->addWidget(textChyby);
 
     dělič = new QSplitter(Qt::Vertical, střed);
+    postavTabulkuHer();
+    // The table, the summary with its period, the chart: one above the other,
+    // each as wide as the window.
+    levá = new QWidget(dělič);
+    auto* levýSloupec = new QVBoxLayout(levá);
+    levýSloupec->setContentsMargins(0, 0, 0, 0);
+    postavVolby(levýSloupec);
+    postavKarty(levýSloupec);
+    grafÚspěšnosti = new Graf(dělič);
+    dělič->addWidget(místoTabulky);
+    dělič->addWidget(levá);
+    dělič->addWidget(grafÚspěšnosti);
+    dělič->setStretchFactor(0, 3);
+    dělič->setStretchFactor(1, 1);
+    dělič->setStretchFactor(2, 3);
+    dělič->setChildrenCollapsible(false);
+    sloupec->addWidget(dělič, 1);
+    setCentralWidget(střed);
+}
+
+void OknoVýsledků::postavTabulkuHer() {
     model = new ModelHer(this);
     místoTabulky = new QStackedWidget(dělič);
     tabulka = new QTableView(místoTabulky);
@@ -189,28 +220,40 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     tabulka->setMinimumHeight(tabulka->horizontalHeader()->sizeHint().height() +
                               2 * tabulka->verticalHeader()->defaultSectionSize() +
                               2 * tabulka->frameWidth());
+}
 
-    // The table, the summary with its period, the chart: one above the other,
-    // each as wide as the window.
-    levá = new QWidget(dělič);
-    auto* levýSloupec = new QVBoxLayout(levá);
-    levýSloupec->setContentsMargins(0, 0, 0, 0);
+namespace {
+
+// A choice of the filters' row with its label before it, whose shortcut
+// takes the focus to the choice.
+QComboBox* volbaVŘádku(QHBoxLayout* řádek, const QString& textPopisu, const QString& jméno,
+                       const QStringList& položky, Ohlašovatel* ohlašovatel, QWidget* rodič) {
+    auto* popis = new QLabel(textPopisu, rodič);
+    auto* volba = new QComboBox(rodič);
+    volba->addItems(položky);
+    pojmenujVolbu(volba, jméno, ohlašovatel, popis);
+    popis->setBuddy(volba);
+    řádek->addWidget(popis);
+    řádek->addWidget(volba);
+    return volba;
+}
+
+} // namespace
+
+void OknoVýsledků::postavVolby(QVBoxLayout* levýSloupec) {
+    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
+    // dates below it, only while a range of one's own is chosen.
     auto* řádekObdobí = new QHBoxLayout;
-    auto* popisVelikosti = new QLabel(QStringLiteral("&Hráčů ve hře:"), levá);
-    velikost = new QComboBox(levá);
-    velikost->addItem(QStringLiteral("Všechny hry"));
-    for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
-    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), ohlašovatelVoleb, popisVelikosti);
-    popisVelikosti->setBuddy(velikost);
-    auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
-    období = new QComboBox(levá);
-    období->addItem(QStringLiteral("Celá historie"));
-    období->addItem(QStringLiteral("Posledních 30 dní"));
-    období->addItem(QStringLiteral("Posledních 7 dní"));
-    období->addItem(QStringLiteral("Poslední rok"));
-    období->addItem(QStringLiteral("Vlastní rozsah"));
-    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), ohlašovatelVoleb, popisObdobí);
-    popisObdobí->setBuddy(období);
+    QStringList velikosti{QStringLiteral("Všechny hry")};
+    for (int n = 1; n <= 10; ++n) velikosti << početně(n, "hráč", "hráči", "hráčů");
+    velikost = volbaVŘádku(řádekObdobí, QStringLiteral("&Hráčů ve hře:"),
+                           QStringLiteral("Hráčů ve hře"), velikosti, ohlašovatelVoleb, levá);
+    období = volbaVŘádku(řádekObdobí, QStringLiteral("&Období:"),
+                         QStringLiteral("Období souhrnu a grafu"),
+                         {QStringLiteral("Celá historie"), QStringLiteral("Posledních 30 dní"),
+                          QStringLiteral("Posledních 7 dní"), QStringLiteral("Poslední rok"),
+                          QStringLiteral("Vlastní rozsah")},
+                         ohlašovatelVoleb, levá);
     datumOd = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
     datumPo = new QDateEdit(QDate::currentDate(), levá);
     for (QDateEdit* d : {datumOd, datumPo}) {
@@ -219,29 +262,17 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     }
     datumOd->setAccessibleName(QStringLiteral("Období od"));
     datumPo->setAccessibleName(QStringLiteral("Období do"));
-    auto* popisAgregace = new QLabel(QStringLiteral("&Graf:"), levá);
-    agregace = new QComboBox(levá);
-    agregace->addItem(QStringLiteral("Každá hra"));
-    agregace->addItem(QStringLiteral("Denní průměr"));
-    agregace->addItem(QStringLiteral("Týdenní průměr"));
-    agregace->addItem(QStringLiteral("Měsíční průměr"));
-    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), ohlašovatelVoleb, popisAgregace);
-    popisAgregace->setBuddy(agregace);
+    agregace = volbaVŘádku(řádekObdobí, QStringLiteral("&Graf:"), QStringLiteral("Body grafu"),
+                           {QStringLiteral("Každá hra"), QStringLiteral("Denní průměr"),
+                            QStringLiteral("Týdenní průměr"), QStringLiteral("Měsíční průměr")},
+                           ohlašovatelVoleb, levá);
+    řádekObdobí->addStretch(1);
     // The people shown: a menu of everyone in the games chosen, each shown or
     // not; the button tells who.
     lidéVolba = new QPushButton(levá);
     lidéVolba->setToolTip(QStringLiteral("Kdo je v souhrnu, v grafu a na výběr ve Vzájemně"));
     nabídkaLidí = new QMenu(lidéVolba);
     lidéVolba->setMenu(nabídkaLidí);
-    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
-    // dates below it, only while a range of one's own is chosen.
-    řádekObdobí->addWidget(popisVelikosti);
-    řádekObdobí->addWidget(velikost);
-    řádekObdobí->addWidget(popisObdobí);
-    řádekObdobí->addWidget(období);
-    řádekObdobí->addWidget(popisAgregace);
-    řádekObdobí->addWidget(agregace);
-    řádekObdobí->addStretch(1);
     rozsah = new QWidget(levá);
     auto* řádekOd = new QHBoxLayout(rozsah);
     řádekOd->setContentsMargins(0, 0, 0, 0);
@@ -253,7 +284,21 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     rozsah->hide();
     levýSloupec->addLayout(řádekObdobí);
     levýSloupec->addWidget(rozsah);
-    auto* karty = new QTabWidget(levá);
+}
+
+void OknoVýsledků::postavKarty(QVBoxLayout* levýSloupec) {
+    karty = new QTabWidget(levá);
+    postavTabulkySouhrnu();
+    QWidget* stranaVzájemně = postavVzájemně();
+    karty->addTab(souhrn, QStringLiteral("&Souhrn"));
+    karty->addTab(přehledRekordů, QStringLiteral("&Rekordy"));
+    karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
+    // Beside the tabs, which the filters' row has no room for at 2×.
+    karty->setCornerWidget(lidéVolba, Qt::TopRightCorner);
+    levýSloupec->addWidget(karty, 1);
+}
+
+void OknoVýsledků::postavTabulkySouhrnu() {
     souhrn = new QTableWidget(0, 11, karty);
     souhrn->setHorizontalHeaderLabels(
         {QStringLiteral("Hráč"), QStringLiteral("Her"), QStringLiteral("Výher"),
@@ -281,6 +326,9 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         t->verticalHeader()->hide();
         t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     }
+}
+
+QWidget* OknoVýsledků::postavVzájemně() {
     auto* stranaVzájemně = new QWidget(karty);
     auto* řádekVzájemně = new QHBoxLayout(stranaVzájemně);
     vzájemněA = new QComboBox(stranaVzájemně);
@@ -296,38 +344,28 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     řádekVzájemně->addWidget(new QLabel(QStringLiteral("proti"), stranaVzájemně));
     řádekVzájemně->addWidget(vzájemněB);
     řádekVzájemně->addWidget(výsledekVzájemně, 1);
-    karty->addTab(souhrn, QStringLiteral("&Souhrn"));
-    karty->addTab(přehledRekordů, QStringLiteral("&Rekordy"));
-    karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
-    // Beside the tabs, which the filters' row has no room for at 2×.
-    karty->setCornerWidget(lidéVolba, Qt::TopRightCorner);
-    levýSloupec->addWidget(karty, 1);
-    grafÚspěšnosti = new Graf(dělič);
-    dělič->addWidget(místoTabulky);
-    dělič->addWidget(levá);
-    dělič->addWidget(grafÚspěšnosti);
-    dělič->setStretchFactor(0, 3);
-    dělič->setStretchFactor(1, 1);
-    dělič->setStretchFactor(2, 3);
-    dělič->setChildrenCollapsible(false);
-    sloupec->addWidget(dělič, 1);
-    setCentralWidget(střed);
+    return stranaVzájemně;
+}
 
+void OknoVýsledků::postavStavovýŘádek() {
     stav = new QLabel(this);
     stav->setAccessibleDescription(QStringLiteral("Stav"));
     statusBar()->addWidget(stav, 1);
     přeskočené = new QPushButton(QStringLiteral("&Přeskočené řádky…"), this);
     přeskočené->hide();
     statusBar()->addPermanentWidget(přeskočené);
-    connect(přeskočené, &QPushButton::clicked, this, &OknoVýsledků::ukažPřeskočené);
+}
 
+void OknoVýsledků::zvolVelikost() {
     // Room for the table's first columns, the summary and the chart, within the screen.
     const int em = fontMetrics().height();
     QSize rozměr(em * 76, em * 62);
     if (const QScreen* obrazovka = screen())
         rozměr = rozměr.boundedTo(obrazovka->availableGeometry().size() * 0.9);
     resize(rozměr);
+}
 
+void OknoVýsledků::seřaďFokus() {
     setTabOrder(tabulka, prázdnáHistorie);
     setTabOrder(prázdnáHistorie, velikost);
     setTabOrder(velikost, období);
@@ -339,7 +377,10 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     setTabOrder(karty, souhrn);
     setTabOrder(souhrn, grafÚspěšnosti);
     setTabOrder(grafÚspěšnosti, přeskočené);
+}
 
+void OknoVýsledků::propoj() {
+    connect(přeskočené, &QPushButton::clicked, this, &OknoVýsledků::ukažPřeskočené);
     connect(tabulka->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& nový) {
                 grafÚspěšnosti->zvolHru(nový.isValid() ? model->hraNaŘádku(nový.row()) : -1);
@@ -591,6 +632,21 @@ void OknoVýsledků::obnovSouhrn() {
         skrytéOsoby.push_back(r.osoba);
         return true;
     });
+    vyplňSouhrn(řádky);
+    vyplňRekordy();
+    rozvrhni();
+    nabídniVzájemně(řádky);
+
+    static const Agregace agregaceVolby[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
+                                             Agregace::Měsíc};
+    grafÚspěšnosti->nastav(historie, výběr, osoby,
+                           agregaceVolby[std::clamp(agregace->currentIndex(), 0, 3)], skrytéOsoby);
+    const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
+    grafÚspěšnosti->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
+}
+
+void OknoVýsledků::vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky) {
+    const std::vector<ZáznamHry>& hry = historie->hry;
     souhrn->setRowCount(static_cast<int>(řádky.size()));
     for (int r = 0; r < static_cast<int>(řádky.size()); ++r) {
         const SouhrnOsoby& s = řádky[size_t(r)];
@@ -618,7 +674,10 @@ void OknoVýsledků::obnovSouhrn() {
         souhrn->item(r, 8)->setToolTip(textZměnyProČtečku(s));
     }
     výškaSouhrnu = celáVýška(souhrn);
+}
 
+void OknoVýsledků::vyplňRekordy() {
+    const std::vector<ZáznamHry>& hry = historie->hry;
     const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr, *osoby);
     přehledRekordů->setRowCount(static_cast<int>(rekordy.size()));
     for (int r = 0; r < static_cast<int>(rekordy.size()); ++r) {
@@ -645,9 +704,10 @@ void OknoVýsledků::obnovSouhrn() {
               5);
     }
     výškaSouhrnu = std::max(výškaSouhrnu, celáVýška(přehledRekordů));
-    rozvrhni();
+}
 
-    // The people to compare: those of the games chosen.
+// The people to compare: those of the games chosen.
+void OknoVýsledků::nabídniVzájemně(const std::vector<SouhrnOsoby>& řádky) {
     const QString a = vzájemněA->currentText(), b = vzájemněB->currentText();
     QStringList lidéVýběru;
     for (const SouhrnOsoby& r : řádky) lidéVýběru << osoby->jméno(r.osoba);
@@ -660,13 +720,6 @@ void OknoVýsledků::obnovSouhrn() {
     vzájemněB->setCurrentIndex(lidéVýběru.contains(b) ? int(lidéVýběru.indexOf(b))
                                                       : std::min(1, int(lidéVýběru.size()) - 1));
     obnovVzájemně();
-
-    static const Agregace agregaceVolby[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
-                                             Agregace::Měsíc};
-    grafÚspěšnosti->nastav(historie, výběr, osoby,
-                           agregaceVolby[std::clamp(agregace->currentIndex(), 0, 3)], skrytéOsoby);
-    const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
-    grafÚspěšnosti->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
 }
 
 void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {

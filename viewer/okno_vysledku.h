@@ -19,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTabWidget;
+class QVBoxLayout;
 class QSplitter;
 class QMenu;
 
@@ -93,10 +95,27 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Building the window, in the order its parts are made.
+    void postavNabídky();
+    void postavStřed();
+    void postavTabulkuHer();
+    void postavVolby(QVBoxLayout* levýSloupec);
+    void postavKarty(QVBoxLayout* levýSloupec);
+    void postavTabulkySouhrnu();
+    QWidget* postavVzájemně();
+    void postavStavovýŘádek();
+    void zvolVelikost();
+    void seřaďFokus();
+    // Wiring: what each part does when used.
+    void propoj();
+
     void načti();
     void ukažČtení();
     void použij(std::shared_ptr<const Historie> nová, bool celá = true);
     void obnovSouhrn();
+    void vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky);
+    void vyplňRekordy();
+    void nabídniVzájemně(const std::vector<SouhrnOsoby>& řádky);
     void zvolHru(int hra);
     void otevřiDialogem();
     void exportujDialogem();
@@ -128,6 +147,7 @@ private:
     QSplitter* dělič;
     QWidget* levá;
     QMenu* nabídkaLidí;
+    QTabWidget* karty;  // the summary, the records, head to head
     QStringList skrytí; // the people not shown, by name
     Ohlašovatel* ohlašovatelVoleb;
     QTableWidget* přehledRekordů;
