@@ -29,14 +29,14 @@ const char* const MĚSÍCE[] = {"led", "úno", "bře", "dub", "kvě", "čvn",
 
 // Ticks along the time axis: days, weeks (Mondays), months, quarters or years,
 // the finest of them that leaves room for every label.
-std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int míst) {
+std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 konec, int míst) {
     struct Krok {
         int dní, měsíců, let;
     };
     static const Krok kroky[] = {{1, 0, 0},  {2, 0, 0},  {7, 0, 0},  {14, 0, 0}, {0, 1, 0},
                                  {0, 3, 0},  {0, 6, 0},  {0, 0, 1},  {0, 0, 2},  {0, 0, 5},
                                  {0, 0, 10}, {0, 0, 20}, {0, 0, 50}, {0, 0, 100}};
-    const double rozsah = static_cast<double>(std::max<qint64>(do_ - od, 1));
+    const double rozsah = static_cast<double>(std::max<qint64>(konec - od, 1));
     míst = std::max(1, míst);
     for (const Krok& k : kroky) {
         const double délka = k.dní      ? k.dní * double(DEN)
@@ -45,7 +45,7 @@ std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int 
         if (rozsah / délka > míst && &k != &kroky[std::size(kroky) - 1]) continue;
         std::vector<std::pair<qint64, QString>> z;
         const QDate první = QDateTime::fromMSecsSinceEpoch(od).date();
-        const QDate poslední = QDateTime::fromMSecsSinceEpoch(do_).date();
+        const QDate poslední = QDateTime::fromMSecsSinceEpoch(konec).date();
         QDate d;
         if (k.dní == 7 || k.dní == 14) {
             d = první.addDays(1 - první.dayOfWeek());
@@ -126,7 +126,8 @@ QString textRozpětí(qint64 rozpětí) {
 } // namespace
 
 Graf::Graf(QWidget* rodič)
-    : QWidget(rodič), data_(std::make_shared<Historie>()), lidé_(std::make_shared<Lidé>()) {
+    : QWidget(rodič), historieGrafu(std::make_shared<Historie>()),
+      lidéGrafu(std::make_shared<Lidé>()) {
     static const bool nainstalováno = [] {
         QAccessible::installFactory(továrnaPřístupnosti);
         return true;
@@ -155,36 +156,41 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
     const int předtím = zvolenáHra();
     // The keyboard stays on the same person's line, if it is still there; a
     // chart that had no games yet starts on the first line.
-    const int osobaŘady =
-        řada >= 0 && řada < static_cast<int>(řady.size()) && data_ && !data_->hry.empty()
-            ? řady[size_t(řada)].osoba
-            : std::numeric_limits<int>::min();
-    data_ = std::move(historie);
-    lidé_ = lidé ? std::move(lidé) : std::make_shared<Lidé>();
-    agregace_ = agregace;
-    std::vector<ŘadaGrafu> nové = řadyGrafu(data_->hry, výběr, *lidé_, agregace);
+    const int osobaŘady = řada >= 0 && řada < static_cast<int>(řady.size()) && historieGrafu &&
+                                  !historieGrafu->hry.empty()
+                              ? řady[size_t(řada)].osoba
+                              : std::numeric_limits<int>::min();
+    historieGrafu = std::move(historie);
+    lidéGrafu = lidé ? std::move(lidé) : std::make_shared<Lidé>();
+    zvolenáAgregace = agregace;
+    std::vector<ŘadaGrafu> nové = řadyGrafu(historieGrafu->hry, výběr, *lidéGrafu, agregace);
     // The places: the total's points, which every game with attempts has.
     const ŘadaGrafu& celkem = nové.back();
     místa.clear();
     místa.reserve(celkem.body.size());
     for (const BodŘady& b : celkem.body) místa.push_back({b.kdy, b.hra});
-    kHry.assign(data_->hry.size(), -1);
+    kHry.assign(historieGrafu->hry.size(), -1);
     for (size_t k = 0; k < místa.size(); ++k) kHry[size_t(místa[k].hra)] = static_cast<int>(k);
-    od_ = místa.empty() ? 0 : místa.front().kdy;
-    do_ = místa.empty() ? 0 : místa.back().kdy;
-    if (agregace != Agregace::Hra && !místa.empty()) do_ = std::max(do_, od_ + DEN);
-    rozpětí_ = rozpětíPrůměru(do_ - od_);
+    začátek = místa.empty() ? 0 : místa.front().kdy;
+    konec = místa.empty() ? 0 : místa.back().kdy;
+    if (agregace != Agregace::Hra && !místa.empty()) konec = std::max(konec, začátek + DEN);
+    zvolenéRozpětí = rozpětíPrůměru(konec - začátek);
     řady.clear();
     řady.reserve(nové.size());
     // Which of the JEMNOST spans of the chart's time a point falls in.
     const auto úsekČasu = [this](qint64 kdy) {
-        return do_ > od_ ? (kdy - od_) * JEMNOST / (do_ - od_ + 1) : 0;
+        return konec > začátek ? (kdy - začátek) * JEMNOST / (konec - začátek + 1) : 0;
     };
     for (const ŘadaGrafu& n : nové) {
         if (std::find(bezOsob.begin(), bezOsob.end(), n.osoba) != bezOsob.end()) continue;
-        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : lidé_->jméno(n.osoba), {}, {}, {}};
-        const std::vector<double> průměr =
-            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, rozpětí_) : std::vector<double>();
+        Řada r{n.osoba,
+               n.osoba < 0 ? QStringLiteral("Celkem") : lidéGrafu->jméno(n.osoba),
+               {},
+               {},
+               {}};
+        const std::vector<double> průměr = agregace == Agregace::Hra
+                                               ? klouzavýPrůměr(n.body, zvolenéRozpětí)
+                                               : std::vector<double>();
         r.body.reserve(n.body.size());
         r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
         size_t k = 0;
@@ -228,12 +234,12 @@ int Graf::zvolenáHra() const {
 
 void Graf::zvolHru(int hra) {
     int k = -1;
-    if (hra >= 0 && hra < static_cast<int>(data_->hry.size())) {
+    if (hra >= 0 && hra < static_cast<int>(historieGrafu->hry.size())) {
         k = kHry[size_t(hra)];
-        const ZáznamHry& h = data_->hry[size_t(hra)];
-        if (k < 0 && agregace_ != Agregace::Hra && h.čitelnéDatum()) {
+        const ZáznamHry& h = historieGrafu->hry[size_t(hra)];
+        if (k < 0 && zvolenáAgregace != Agregace::Hra && h.čitelnéDatum()) {
             // A game inside an average: the average's place, if the game is in the chart.
-            const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), agregace_);
+            const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), zvolenáAgregace);
             const auto it = std::lower_bound(místa.begin(), místa.end(), úsek,
                                              [](const Místo& m, qint64 t) { return m.kdy < t; });
             if (it != místa.end() && it->kdy == úsek) k = static_cast<int>(it - místa.begin());
@@ -280,16 +286,17 @@ QString Graf::popisBodu(int r, int k) const {
     if (!b) return {};
     const Řada& ř = řady[size_t(r)];
     QString text;
-    if (agregace_ == Agregace::Hra) {
-        const ZáznamHry& h = data_->hry[size_t(místa[size_t(k)].hra)];
+    if (zvolenáAgregace == Agregace::Hra) {
+        const ZáznamHry& h = historieGrafu->hry[size_t(místa[size_t(k)].hra)];
         text = textData(h) + QStringLiteral(", ") + ř.jméno + QStringLiteral(", úspěšnost ") +
                QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" %, průměr za ") +
-               textRozpětí(rozpětí_) + QLatin1Char(' ') + QLocale().toString(b->průměr, 'f', 1) +
-               QStringLiteral(" %");
+               textRozpětí(zvolenéRozpětí) + QLatin1Char(' ') +
+               QLocale().toString(b->průměr, 'f', 1) + QStringLiteral(" %");
     } else {
-        text = textAgregace(agregace_, místa[size_t(k)].kdy) + QStringLiteral(", ") + ř.jméno +
-               QStringLiteral(", průměrná úspěšnost ") + QLocale().toString(b->podíl, 'f', 1) +
-               QStringLiteral(" % z ") + početně(b->her, "hry", "her", "her");
+        text = textAgregace(zvolenáAgregace, místa[size_t(k)].kdy) + QStringLiteral(", ") +
+               ř.jméno + QStringLiteral(", průměrná úspěšnost ") +
+               QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" % z ") +
+               početně(b->her, "hry", "her", "her");
     }
     if (skrytá(r)) text += QStringLiteral(" (čára skryta)");
     return text;
@@ -408,11 +415,11 @@ void Graf::ohlašPřístupnosti() {
         QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %, %1. Šipky vlevo a vpravo, Home, End, "
                        "Page Up a Page Down vyberou bod, šipky nahoru a dolů čáru, mezerník čáru "
                        "skryje nebo ukáže.")
-            .arg(agregace_ == Agregace::Hra
-                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(rozpětí_)
-                 : agregace_ == Agregace::Den   ? QStringLiteral("denní průměry")
-                 : agregace_ == Agregace::Týden ? QStringLiteral("týdenní průměry")
-                                                : QStringLiteral("měsíční průměry"));
+            .arg(zvolenáAgregace == Agregace::Hra
+                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(zvolenéRozpětí)
+                 : zvolenáAgregace == Agregace::Den   ? QStringLiteral("denní průměry")
+                 : zvolenáAgregace == Agregace::Týden ? QStringLiteral("týdenní průměry")
+                                                      : QStringLiteral("měsíční průměry"));
     setAccessibleDescription(popis.isEmpty() ? klávesy : popis + QStringLiteral(". ") + klávesy);
     if (QAccessible::isActive()) {
         QAccessibleEvent událost(this, QAccessible::DescriptionChanged);
@@ -467,7 +474,7 @@ void Graf::rozlož() const {
         legenda[r] = QRect(x, y, w - em / 2, em);
         x += w;
     }
-    výškaLegendy_ = y + em + 4;
+    výškaLegendy = y + em + 4;
 
     // Each line's average reduced to at most four vertices a pixel column:
     // the first, the lowest, the highest and the last that fall in it.
@@ -512,15 +519,16 @@ QRectF Graf::plocha() const {
     rozlož();
     const QFontMetrics fm = fontMetrics();
     const double vlevo = fm.horizontalAdvance(QStringLiteral("100 %")) + fm.height();
-    const double nahoře = výškaLegendy_ + fm.height() * 0.5;
+    const double nahoře = výškaLegendy + fm.height() * 0.5;
     const double dole = fm.height() * 2.5;
     return QRectF(vlevo, nahoře, std::max(1.0, width() - vlevo - fm.height()),
                   std::max(1.0, height() - nahoře - dole));
 }
 
 double Graf::xČasu(const QRectF& p, qint64 kdy) const {
-    if (do_ <= od_) return p.center().x();
-    return p.left() + p.width() * static_cast<double>(kdy - od_) / static_cast<double>(do_ - od_);
+    if (konec <= začátek) return p.center().x();
+    return p.left() +
+           p.width() * static_cast<double>(kdy - začátek) / static_cast<double>(konec - začátek);
 }
 
 double Graf::xMísta(const QRectF& p, int k) const {
@@ -536,8 +544,8 @@ int Graf::kNaX(double x) const {
     if (místa.empty()) return -1;
     const QRectF p = plocha();
     // The place nearest in time.
-    const double podíl = do_ > od_ ? (x - p.left()) / p.width() : 0.5;
-    const qint64 kdy = od_ + static_cast<qint64>(podíl * static_cast<double>(do_ - od_));
+    const double podíl = konec > začátek ? (x - p.left()) / p.width() : 0.5;
+    const qint64 kdy = začátek + static_cast<qint64>(podíl * static_cast<double>(konec - začátek));
     const auto it = std::lower_bound(místa.begin(), místa.end(), kdy,
                                      [](const Místo& m, qint64 t) { return m.kdy < t; });
     if (it == místa.end()) return static_cast<int>(místa.size()) - 1;
@@ -631,7 +639,7 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
     // The dates.
     const int místNaPopis = fm.horizontalAdvance(QStringLiteral("00. 00. 00")) + fm.height();
     for (const auto& [kdy, popis] :
-         značkyČasu(od_, do_, static_cast<int>(p.width() / místNaPopis))) {
+         značkyČasu(začátek, konec, static_cast<int>(p.width() / místNaPopis))) {
         const double x = xČasu(p, kdy);
         malíř.setPen(QPen(mřížka, 1));
         malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
@@ -642,16 +650,16 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
         malíř.drawText(QRectF(vlevo, p.bottom() + 4, šířkaPopisu, fm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, popis);
     }
-    const ZáznamHry& první = data_->hry[size_t(místa.front().hra)];
-    const ZáznamHry& poslední = data_->hry[size_t(místa.back().hra)];
+    const ZáznamHry& první = historieGrafu->hry[size_t(místa.front().hra)];
+    const ZáznamHry& poslední = historieGrafu->hry[size_t(místa.back().hra)];
     int her = 0;
     for (const Bod& b : řady.back().body) her += b.her;
     QString osa =
         her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
                  : QStringLiteral("%1 od %2 do %3")
                        .arg(početně(her, "hra", "hry", "her"), textData(první), textData(poslední));
-    if (agregace_ == Agregace::Hra)
-        osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(rozpětí_);
+    if (zvolenáAgregace == Agregace::Hra)
+        osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(zvolenéRozpětí);
     malíř.drawText(QRectF(p.left(), p.bottom() + 4 + fm.height(), p.width(), fm.height() + 2),
                    Qt::AlignHCenter | Qt::AlignTop,
                    fm.elidedText(osa, Qt::ElideMiddle, static_cast<int>(p.width())));
