@@ -56,7 +56,7 @@ QString připišJména(const QString& soubor, const QByteArray& řádky) {
 }
 
 DialogJmen::DialogJmen(const QString& soubor, const SouborJmen& jména, int míst, QWidget* rodič)
-    : QDialog(rodič), soubor_(soubor), jména_(jména) {
+    : QDialog(rodič), cestaJmen(soubor), přečtenáJména(jména) {
     setWindowTitle(QStringLiteral("Jména u stolu"));
     setAccessibleName(QStringLiteral("Jména u stolu"));
     auto* sloupec = new QVBoxLayout(this);
@@ -67,27 +67,27 @@ DialogJmen::DialogJmen(const QString& soubor, const SouborJmen& jména, int mís
     popis->setWordWrap(true);
     sloupec->addWidget(popis);
     auto* formulář = new QFormLayout;
-    datum_ = new QDateEdit(QDate::currentDate(), this);
-    datum_->setCalendarPopup(true);
-    datum_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    datum_->setAccessibleName(QStringLiteral("Od dne"));
-    formulář->addRow(QStringLiteral("&Od dne:"), datum_);
+    odDne = new QDateEdit(QDate::currentDate(), this);
+    odDne->setCalendarPopup(true);
+    odDne->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    odDne->setAccessibleName(QStringLiteral("Od dne"));
+    formulář->addRow(QStringLiteral("&Od dne:"), odDne);
     const Lidé lidé(jména);
     auto* návrhy = new QCompleter(lidé.známáJména(), this);
     návrhy->setCaseSensitivity(Qt::CaseInsensitive);
     for (int m = 0; m < std::clamp(míst, 1, 10); ++m) {
-        auto* pole_ = new QLineEdit(this);
-        pole_->setCompleter(návrhy);
-        pole_->setMaxLength(NEJDELŠÍ_JMÉNO);
-        pole_->setAccessibleName(QStringLiteral("%1. místo").arg(m + 1));
-        formulář->addRow(QStringLiteral("&%1. místo:").arg(m + 1), pole_);
-        pole.push_back(pole_);
+        auto* políčko = new QLineEdit(this);
+        políčko->setCompleter(návrhy);
+        políčko->setMaxLength(NEJDELŠÍ_JMÉNO);
+        políčko->setAccessibleName(QStringLiteral("%1. místo").arg(m + 1));
+        formulář->addRow(QStringLiteral("&%1. místo:").arg(m + 1), políčko);
+        pole.push_back(políčko);
     }
     sloupec->addLayout(formulář);
-    chyba_ = new QLabel(this);
-    chyba_->setWordWrap(true);
-    chyba_->hide();
-    sloupec->addWidget(chyba_);
+    textChyby = new QLabel(this);
+    textChyby->setWordWrap(true);
+    textChyby->hide();
+    sloupec->addWidget(textChyby);
     auto* tlačítka = new QDialogButtonBox(QDialogButtonBox::Save | QDialogButtonBox::Cancel, this);
     tlačítka->button(QDialogButtonBox::Save)->setText(QStringLiteral("&Uložit"));
     tlačítka->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Zrušit"));
@@ -96,14 +96,14 @@ DialogJmen::DialogJmen(const QString& soubor, const SouborJmen& jména, int mís
         if (ulož()) accept();
     });
     connect(tlačítka, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(datum_, &QDateEdit::dateChanged, this, &DialogJmen::vyplň);
+    connect(odDne, &QDateEdit::dateChanged, this, &DialogJmen::vyplň);
     vyplň();
 }
 
 std::vector<QString> DialogJmen::kdoSedí(const QDate& den) const {
     std::vector<QString> kdo(pole.size());
     std::vector<QDate> odKdy(pole.size());
-    for (const Usazení& u : jména_.řádky) {
+    for (const Usazení& u : přečtenáJména.řádky) {
         const size_t m = size_t(u.místo - 1);
         if (m >= kdo.size() || u.od > den || (odKdy[m].isValid() && u.od < odKdy[m])) continue;
         odKdy[m] = u.od;
@@ -113,7 +113,7 @@ std::vector<QString> DialogJmen::kdoSedí(const QDate& den) const {
 }
 
 void DialogJmen::vyplň() {
-    const std::vector<QString> kdo = kdoSedí(datum_->date());
+    const std::vector<QString> kdo = kdoSedí(odDne->date());
     for (size_t m = 0; m < pole.size(); ++m) pole[m]->setText(kdo[m]);
 }
 
@@ -121,11 +121,11 @@ bool DialogJmen::ulož() {
     std::vector<QString> nová;
     for (QLineEdit* p : pole) nová.push_back(p->text());
     QString chyba;
-    const QByteArray řádky = novéŘádkyJmen(datum_->date(), kdoSedí(datum_->date()), nová, chyba);
-    if (chyba.isEmpty() && !řádky.isEmpty()) chyba = připišJména(soubor_, řádky);
-    chyba_->setText(chyba);
-    chyba_->setAccessibleName(chyba);
-    chyba_->setVisible(!chyba.isEmpty());
+    const QByteArray řádky = novéŘádkyJmen(odDne->date(), kdoSedí(odDne->date()), nová, chyba);
+    if (chyba.isEmpty() && !řádky.isEmpty()) chyba = připišJména(cestaJmen, řádky);
+    textChyby->setText(chyba);
+    textChyby->setAccessibleName(chyba);
+    textChyby->setVisible(!chyba.isEmpty());
     return chyba.isEmpty();
 }
 

@@ -30,9 +30,9 @@ public:
     // míst: the seats to offer (the most players any game had, at least 1).
     DialogJmen(const QString& soubor, const SouborJmen& jména, int míst, QWidget* rodič = nullptr);
 
-    QDateEdit* datum() const { return datum_; }
+    QDateEdit* datum() const { return odDne; }
     QLineEdit* jméno(int místo) const { return pole[size_t(místo)]; }
-    QLabel* chyba() const { return chyba_; }
+    QLabel* chyba() const { return textChyby; }
     // Writes the lines; false (and the reason shown) when it could not.
     bool ulož();
 
@@ -40,11 +40,11 @@ private:
     void vyplň();
     std::vector<QString> kdoSedí(const QDate& den) const;
 
-    QString soubor_;
-    SouborJmen jména_;
-    QDateEdit* datum_;
+    QString cestaJmen;
+    SouborJmen přečtenáJména;
+    QDateEdit* odDne;
     std::vector<QLineEdit*> pole;
-    QLabel* chyba_;
+    QLabel* textChyby;
 };
 
 } // namespace dvojkar

@@ -30,14 +30,14 @@ const char* const MĚSÍCE[] = {"led", "úno", "bře", "dub", "kvě", "čvn",
 
 // Ticks along the time axis: days, weeks (Mondays), months, quarters or years,
 // the finest of them that leaves room for every label.
-std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int míst) {
+std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 konec, int míst) {
     struct Krok {
         int dní, měsíců, let;
     };
     static const Krok kroky[] = {{1, 0, 0},  {2, 0, 0},  {7, 0, 0},  {14, 0, 0}, {0, 1, 0},
                                  {0, 3, 0},  {0, 6, 0},  {0, 0, 1},  {0, 0, 2},  {0, 0, 5},
                                  {0, 0, 10}, {0, 0, 20}, {0, 0, 50}, {0, 0, 100}};
-    const double rozsah = static_cast<double>(std::max<qint64>(do_ - od, 1));
+    const double rozsah = static_cast<double>(std::max<qint64>(konec - od, 1));
     míst = std::max(1, míst);
     for (const Krok& k : kroky) {
         const double délka = k.dní      ? k.dní * double(DEN)
@@ -46,7 +46,7 @@ std::vector<std::pair<qint64, QString>> značkyČasu(qint64 od, qint64 do_, int 
         if (rozsah / délka > míst && &k != &kroky[std::size(kroky) - 1]) continue;
         std::vector<std::pair<qint64, QString>> z;
         const QDate první = QDateTime::fromMSecsSinceEpoch(od).date();
-        const QDate poslední = QDateTime::fromMSecsSinceEpoch(do_).date();
+        const QDate poslední = QDateTime::fromMSecsSinceEpoch(konec).date();
         QDate d;
         if (k.dní == 7 || k.dní == 14) {
             d = první.addDays(1 - první.dayOfWeek());
@@ -127,7 +127,8 @@ QString textRozpětí(qint64 rozpětí) {
 } // namespace
 
 Graf::Graf(QWidget* rodič)
-    : QWidget(rodič), data_(std::make_shared<Historie>()), lidé_(std::make_shared<Lidé>()) {
+    : QWidget(rodič), historieGrafu(std::make_shared<Historie>()),
+      lidéGrafu(std::make_shared<Lidé>()) {
     static const bool nainstalováno = [] {
         QAccessible::installFactory(továrnaPřístupnosti);
         return true;
@@ -232,22 +233,22 @@ void Graf::nastav(Podklad podklad, const std::vector<int>& bezOsob) {
     const int předtím = zvolenáHra();
     // The keyboard stays on the same person's line, if it is still there; a
     // chart that had no games yet starts on the first line.
-    const int osobaŘady =
-        řada >= 0 && řada < static_cast<int>(řady.size()) && data_ && !data_->hry.empty()
-            ? řady[size_t(řada)].osoba
-            : std::numeric_limits<int>::min();
-    data_ = std::move(podklad.historie);
-    lidé_ = std::move(podklad.lidé);
-    agregace_ = podklad.agregace;
+    const int osobaŘady = řada >= 0 && řada < static_cast<int>(řady.size()) && historieGrafu &&
+                                  !historieGrafu->hry.empty()
+                              ? řady[size_t(řada)].osoba
+                              : std::numeric_limits<int>::min();
+    historieGrafu = std::move(podklad.historie);
+    lidéGrafu = std::move(podklad.lidé);
+    zvolenáAgregace = podklad.agregace;
     řady = std::move(podklad.řady);
     std::erase_if(řady, [&](const Řada& r) {
         return r.osoba >= 0 && std::find(bezOsob.begin(), bezOsob.end(), r.osoba) != bezOsob.end();
     });
     místa = std::move(podklad.místa);
     kHry = std::move(podklad.kHry);
-    od_ = podklad.začátek;
-    do_ = podklad.konec;
-    rozpětí_ = podklad.rozpětí;
+    začátek = podklad.začátek;
+    konec = podklad.konec;
+    zvolenéRozpětí = podklad.rozpětí;
     herCelkem = podklad.her;
     řada = 0;
     for (int i = 0; i < static_cast<int>(řady.size()); ++i)
@@ -271,10 +272,10 @@ void Graf::zvolHru(int hra) {
     // (Games appended since the chart was made are not in it.)
     if (hra >= 0 && hra < static_cast<int>(kHry.size())) {
         k = kHry[size_t(hra)];
-        const ZáznamHry& h = data_->hry[size_t(hra)];
-        if (k < 0 && agregace_ != Agregace::Hra && h.čitelnéDatum()) {
+        const ZáznamHry& h = historieGrafu->hry[size_t(hra)];
+        if (k < 0 && zvolenáAgregace != Agregace::Hra && h.čitelnéDatum()) {
             // A game inside an average: the average's place, if the game is in the chart.
-            const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), agregace_);
+            const qint64 úsek = začátekÚseku(h.kdy.toMSecsSinceEpoch(), zvolenáAgregace);
             const auto it = std::lower_bound(místa.begin(), místa.end(), úsek,
                                              [](const Místo& m, qint64 t) { return m.kdy < t; });
             if (it != místa.end() && it->kdy == úsek) k = static_cast<int>(it - místa.begin());
@@ -326,25 +327,26 @@ QString Graf::popisBodu(int r, int k) const {
     if (!b) return {};
     const Řada& ř = řady[size_t(r)];
     QString text;
-    if (agregace_ == Agregace::Hra) {
-        const ZáznamHry& h = data_->hry[size_t(místa[size_t(k)].hra)];
+    if (zvolenáAgregace == Agregace::Hra) {
+        const ZáznamHry& h = historieGrafu->hry[size_t(místa[size_t(k)].hra)];
         // The rate as the game gives it: of the person's first place in it
         // that has one, as the line's first point there is.
         double podílHry = podíl(h.celkem);
         if (ř.osoba >= 0) {
-            const std::array<int, 10> kdo = lidé_->osobyHry(h);
+            const std::array<int, 10> kdo = lidéGrafu->osobyHry(h);
             for (int m = h.početHráčů - 1; m >= 0; --m)
                 if (kdo[size_t(m)] == ř.osoba && podíl(h.hráči[size_t(m)]) >= 0)
                     podílHry = podíl(h.hráči[size_t(m)]);
         }
         text = textData(h) + QStringLiteral(", ") + ř.jméno + QStringLiteral(", úspěšnost ") +
                QLocale().toString(podílHry, 'f', 1) + QStringLiteral(" %, průměr za ") +
-               textRozpětí(rozpětí_) + QLatin1Char(' ') + QLocale().toString(b->průměr, 'f', 1) +
-               QStringLiteral(" %");
+               textRozpětí(zvolenéRozpětí) + QLatin1Char(' ') +
+               QLocale().toString(b->průměr, 'f', 1) + QStringLiteral(" %");
     } else {
-        text = textAgregace(agregace_, místa[size_t(k)].kdy) + QStringLiteral(", ") + ř.jméno +
-               QStringLiteral(", průměrná úspěšnost ") + QLocale().toString(b->podíl, 'f', 1) +
-               QStringLiteral(" % z ") + početně(herBodu(r, b), "hry", "her", "her");
+        text = textAgregace(zvolenáAgregace, místa[size_t(k)].kdy) + QStringLiteral(", ") +
+               ř.jméno + QStringLiteral(", průměrná úspěšnost ") +
+               QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" % z ") +
+               početně(herBodu(r, b), "hry", "her", "her");
     }
     if (skrytá(r)) text += QStringLiteral(" (čára skryta)");
     return text;
@@ -463,11 +465,11 @@ void Graf::ohlašPřístupnosti() {
         QStringLiteral("Úspěšnost hráčů v čase, 0 až 100 %, %1. Šipky vlevo a vpravo, Home, End, "
                        "Page Up a Page Down vyberou bod, šipky nahoru a dolů čáru, mezerník čáru "
                        "skryje nebo ukáže.")
-            .arg(agregace_ == Agregace::Hra
-                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(rozpětí_)
-                 : agregace_ == Agregace::Den   ? QStringLiteral("denní průměry")
-                 : agregace_ == Agregace::Týden ? QStringLiteral("týdenní průměry")
-                                                : QStringLiteral("měsíční průměry"));
+            .arg(zvolenáAgregace == Agregace::Hra
+                     ? QStringLiteral("každá hra s průměrem za ") + textRozpětí(zvolenéRozpětí)
+                 : zvolenáAgregace == Agregace::Den   ? QStringLiteral("denní průměry")
+                 : zvolenáAgregace == Agregace::Týden ? QStringLiteral("týdenní průměry")
+                                                      : QStringLiteral("měsíční průměry"));
     setAccessibleDescription(popis.isEmpty() ? klávesy : popis + QStringLiteral(". ") + klávesy);
     if (QAccessible::isActive()) {
         QAccessibleEvent událost(this, QAccessible::DescriptionChanged);
@@ -522,7 +524,7 @@ void Graf::rozlož() const {
         legenda[r] = QRect(x, y, w - em / 2, em);
         x += w;
     }
-    výškaLegendy_ = y + em + 4;
+    výškaLegendy = y + em + 4;
 
     // Each line's average reduced to at most four vertices a pixel column:
     // the first, the lowest, the highest and the last that fall in it.
@@ -567,15 +569,16 @@ QRectF Graf::plocha() const {
     rozlož();
     const QFontMetrics fm = fontMetrics();
     const double vlevo = fm.horizontalAdvance(QStringLiteral("100 %")) + fm.height();
-    const double nahoře = výškaLegendy_ + fm.height() * 0.5;
+    const double nahoře = výškaLegendy + fm.height() * 0.5;
     const double dole = fm.height() * 2.5;
     return QRectF(vlevo, nahoře, std::max(1.0, width() - vlevo - fm.height()),
                   std::max(1.0, height() - nahoře - dole));
 }
 
 double Graf::xČasu(const QRectF& p, qint64 kdy) const {
-    if (do_ <= od_) return p.center().x();
-    return p.left() + p.width() * static_cast<double>(kdy - od_) / static_cast<double>(do_ - od_);
+    if (konec <= začátek) return p.center().x();
+    return p.left() +
+           p.width() * static_cast<double>(kdy - začátek) / static_cast<double>(konec - začátek);
 }
 
 double Graf::xMísta(const QRectF& p, int k) const {
@@ -591,8 +594,8 @@ int Graf::kNaX(double x) const {
     if (místa.empty()) return -1;
     const QRectF p = plocha();
     // The place nearest in time.
-    const double podíl = do_ > od_ ? (x - p.left()) / p.width() : 0.5;
-    const qint64 kdy = od_ + static_cast<qint64>(podíl * static_cast<double>(do_ - od_));
+    const double podíl = konec > začátek ? (x - p.left()) / p.width() : 0.5;
+    const qint64 kdy = začátek + static_cast<qint64>(podíl * static_cast<double>(konec - začátek));
     const auto it = std::lower_bound(místa.begin(), místa.end(), kdy,
                                      [](const Místo& m, qint64 t) { return m.kdy < t; });
     if (it == místa.end()) return static_cast<int>(místa.size()) - 1;
@@ -686,7 +689,7 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
     // The dates.
     const int místNaPopis = fm.horizontalAdvance(QStringLiteral("00. 00. 00")) + fm.height();
     for (const auto& [kdy, popis] :
-         značkyČasu(od_, do_, static_cast<int>(p.width() / místNaPopis))) {
+         značkyČasu(začátek, konec, static_cast<int>(p.width() / místNaPopis))) {
         const double x = xČasu(p, kdy);
         malíř.setPen(QPen(mřížka, 1));
         malíř.drawLine(QPointF(x, p.bottom()), QPointF(x, p.bottom() + 4));
@@ -697,15 +700,15 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
         malíř.drawText(QRectF(vlevo, p.bottom() + 4, šířkaPopisu, fm.height()),
                        Qt::AlignHCenter | Qt::AlignTop, popis);
     }
-    const ZáznamHry& první = data_->hry[size_t(místa.front().hra)];
-    const ZáznamHry& poslední = data_->hry[size_t(místa.back().hra)];
+    const ZáznamHry& první = historieGrafu->hry[size_t(místa.front().hra)];
+    const ZáznamHry& poslední = historieGrafu->hry[size_t(místa.back().hra)];
     const int64_t her = herCelkem;
     QString osa =
         her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
                  : QStringLiteral("%1 od %2 do %3")
                        .arg(početně(her, "hra", "hry", "her"), textData(první), textData(poslední));
-    if (agregace_ == Agregace::Hra)
-        osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(rozpětí_);
+    if (zvolenáAgregace == Agregace::Hra)
+        osa += QStringLiteral("; čáry: průměr za ") + textRozpětí(zvolenéRozpětí);
     malíř.drawText(QRectF(p.left(), p.bottom() + 4 + fm.height(), p.width(), fm.height() + 2),
                    Qt::AlignHCenter | Qt::AlignTop,
                    fm.elidedText(osa, Qt::ElideMiddle, static_cast<int>(p.width())));

@@ -107,7 +107,7 @@ public:
     int vrcholůČar() const;
 
     // The span of the moving average, in milliseconds.
-    qint64 rozpětí() const { return rozpětí_; }
+    qint64 rozpětí() const { return zvolenéRozpětí; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -145,22 +145,22 @@ private:
     void kresliŘady(QPainter& malíř, const QRectF& p) const;
     void kresliLegendu(QPainter& malíř) const;
 
-    std::shared_ptr<const Historie> data_;
-    std::shared_ptr<const Lidé> lidé_;
-    Agregace agregace_ = Agregace::Hra;
+    std::shared_ptr<const Historie> historieGrafu;
+    std::shared_ptr<const Lidé> lidéGrafu;
+    Agregace zvolenáAgregace = Agregace::Hra;
     std::vector<Řada> řady;
-    std::vector<Místo> místa; // in time order
-    std::vector<int> kHry;    // game → place, -1 outside the chart
-    std::set<int> skryté;     // people hidden, -1 for the total
-    qint64 od_ = 0, do_ = 0;  // the range of time shown
-    qint64 rozpětí_ = 0;
+    std::vector<Místo> místa;      // in time order
+    std::vector<int> kHry;         // game → place, -1 outside the chart
+    std::set<int> skryté;          // people hidden, -1 for the total
+    qint64 začátek = 0, konec = 0; // the range of time shown
+    qint64 zvolenéRozpětí = 0;
     int64_t herCelkem = 0;
     int zvolenéK = -1;
     int nadK = -1; // under the mouse
     int řada = 0;
     mutable bool rozloženo = false;
     mutable std::vector<QRect> legenda;
-    mutable int výškaLegendy_ = 0;
+    mutable int výškaLegendy = 0;
 };
 
 } // namespace dvojkar

@@ -180,17 +180,17 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
             const VýsledekHráče& výsledek = h.hráči[size_t(m)];
             r.body = sečti(r.body, výsledek.body);
             r.pokusy = sečti(r.pokusy, výsledek.pokusy);
-            const double podíl_ = podíl(výsledek);
-            if (podíl_ < 0) continue;
-            q.součet += podíl_;
+            const double podílHry = podíl(výsledek);
+            if (podílHry < 0) continue;
+            q.součet += podílHry;
             ++q.sPokusy;
             const qint64 kdy = h.čitelnéDatum() ? čas(h.kdy) : 0;
             if (h.čitelnéDatum() && kdy <= teďMs) {
                 if (kdy > hranice) {
-                    q.nedávno += podíl_;
+                    q.nedávno += podílHry;
                     ++q.nedávnoHer;
                 } else if (kdy > začátek) {
-                    q.předtím += podíl_;
+                    q.předtím += podílHry;
                     ++q.předtímHer;
                 }
             }
@@ -227,9 +227,9 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
             const std::array<int, 10> kdo = lidé.osobyHry(h);
             for (int m = 0; m < h.početHráčů; ++m) {
                 if (kdo[size_t(m)] != r.osoba) continue;
-                const double podíl_ = podíl(h.hráči[size_t(m)]);
-                if (podíl_ >= 0 && podíl_ >= nejlepší) {
-                    nejlepší = podíl_;
+                const double podílHry = podíl(h.hráči[size_t(m)]);
+                if (podílHry >= 0 && podílHry >= nejlepší) {
+                    nejlepší = podílHry;
                     r.nejlepší = index;
                 }
             }
@@ -255,9 +255,9 @@ std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vecto
         for (int m = 0; m < h.početHráčů; ++m) {
             const VýsledekHráče& v = h.hráči[size_t(m)];
             if (v.pokusy < 36) continue;
-            const double podíl_ = podíl(v);
-            if (podíl_ >= nejvyšší[size_t(h.početHráčů)]) {
-                nejvyšší[size_t(h.početHráčů)] = podíl_;
+            const double podílHry = podíl(v);
+            if (podílHry >= nejvyšší[size_t(h.početHráčů)]) {
+                nejvyšší[size_t(h.početHráčů)] = podílHry;
                 k.nejvyššíPodíl = index;
                 k.osobaPodílu = kdo[size_t(m)];
             }

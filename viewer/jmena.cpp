@@ -96,11 +96,11 @@ Lidé::Lidé(const SouborJmen& soubor) {
     QHash<QString, int> čísla;
     for (const Usazení& u : soubor.řádky) {
         if (čísla.contains(u.jméno)) continue;
-        čísla.insert(u.jméno, static_cast<int>(jména_.size()));
-        jména_.push_back(u.jméno);
+        čísla.insert(u.jméno, static_cast<int>(jména.size()));
+        jména.push_back(u.jméno);
     }
-    početJmen = static_cast<int>(jména_.size());
-    for (int m = 1; m <= 10; ++m) jména_.push_back(QStringLiteral("%1. hráč").arg(m));
+    početJmen = static_cast<int>(jména.size());
+    for (int m = 1; m <= 10; ++m) jména.push_back(QStringLiteral("%1. hráč").arg(m));
     for (const Usazení& u : soubor.řádky) {
         std::vector<Od>& m = místa[size_t(u.místo - 1)];
         // A later line for the same seat and date wins.
@@ -135,7 +135,7 @@ std::array<int, 10> Lidé::osobyHry(const ZáznamHry& hra) const {
 
 QStringList Lidé::známáJména() const {
     QStringList s;
-    for (int i = 0; i < početJmen; ++i) s << jména_[size_t(i)];
+    for (int i = 0; i < početJmen; ++i) s << jména[size_t(i)];
     return s;
 }
 

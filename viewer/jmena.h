@@ -49,8 +49,8 @@ public:
     Lidé() : Lidé(SouborJmen{}) {}
     explicit Lidé(const SouborJmen& soubor);
 
-    int počet() const { return static_cast<int>(jména_.size()); }
-    const QString& jméno(int osoba) const { return jména_[size_t(osoba)]; }
+    int počet() const { return static_cast<int>(jména.size()); }
+    const QString& jméno(int osoba) const { return jména[size_t(osoba)]; }
     // The person of an unnamed seat (from 0).
     int osobaMísta(int místo) const { return početJmen + místo; }
     bool jeMísto(int osoba) const { return osoba >= početJmen; }
@@ -70,7 +70,7 @@ private:
         int osoba;
     };
     std::array<std::vector<Od>, 10> místa; // per seat, ascending by date
-    std::vector<QString> jména_;
+    std::vector<QString> jména;
     int početJmen = 0;
 };
 

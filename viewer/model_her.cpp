@@ -36,11 +36,11 @@ QString textJmen(const ZáznamHry& h, const Lidé& lidé) {
 } // namespace
 
 ModelHer::ModelHer(QObject* rodič)
-    : QAbstractTableModel(rodič), data_(std::make_shared<Historie>()),
-      lidé_(std::make_shared<Lidé>()) {}
+    : QAbstractTableModel(rodič), historieHer(std::make_shared<Historie>()),
+      lidéHer(std::make_shared<Lidé>()) {}
 
 void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
-    lidé_ = std::move(lidé);
+    lidéHer = std::move(lidé);
     if (sloupec == JMÉNA) sort(sloupec, směr);
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -48,11 +48,12 @@ void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
 
 void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
     beginResetModel();
-    data_ = std::move(historie);
-    datumŘazení = datumProŘazení(data_->hry);
+    historieHer = std::move(historie);
+    datumŘazení = datumProŘazení(historieHer->hry);
     nejvícHráčů = 0;
-    for (const ZáznamHry& h : data_->hry) nejvícHráčů = std::max<int>(nejvícHráčů, h.početHráčů);
-    pořadí.resize(data_->hry.size());
+    for (const ZáznamHry& h : historieHer->hry)
+        nejvícHráčů = std::max<int>(nejvícHráčů, h.početHráčů);
+    pořadí.resize(historieHer->hry.size());
     std::iota(pořadí.begin(), pořadí.end(), 0);
     seřaď();
     endResetModel();
@@ -64,7 +65,7 @@ void ModelHer::přidej(std::shared_ptr<const Historie> historie) {
     int víc = nejvícHráčů;
     for (size_t i = od; i < hry.size(); ++i) víc = std::max<int>(víc, hry[i].početHráčů);
     // Anything but new games by date in the same columns is sorted whole.
-    if (historie != data_ || hry.size() < od || víc != nejvícHráčů ||
+    if (historie != historieHer || hry.size() < od || víc != nejvícHráčů ||
         (sloupec != DATUM && sloupec >= 0 && sloupec < columnCount())) {
         nastav(std::move(historie));
         return;
@@ -118,7 +119,7 @@ int ModelHer::řádekHry(int hra) const {
 
 QVariant ModelHer::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
-    const ZáznamHry& h = data_->hry[size_t(pořadí[size_t(index.row())])];
+    const ZáznamHry& h = historieHer->hry[size_t(pořadí[size_t(index.row())])];
     const int s = index.column();
     int p = 0, co = 0;
     const bool hráčův = sloupecHráče(s, p, co);
@@ -135,8 +136,8 @@ QVariant ModelHer::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
         if (s == DATUM) return textData(h);
         if (s == HRÁČŮ) return static_cast<int>(h.početHráčů);
-        if (s == VÍTĚZ) return textVítězůJmény(h, *lidé_);
-        if (s == JMÉNA) return textJmen(h, *lidé_);
+        if (s == VÍTĚZ) return textVítězůJmény(h, *lidéHer);
+        if (s == JMÉNA) return textJmen(h, *lidéHer);
         if (!hráčův || (!celkem && p >= h.početHráčů)) return {};
         const VýsledekHráče& r = celkem ? h.celkem : h.hráči[size_t(p)];
         if (co == 0) return QString::number(r.body);
@@ -178,8 +179,8 @@ QVariant ModelHer::headerData(int sekce, Qt::Orientation směr, int role) const 
     if (!sloupecHráče(sekce, p, co)) return {};
     const QString kdo =
         p == nejvícHráčů ? QStringLiteral("Celkem") : QStringLiteral("%1. hráč").arg(p + 1);
-    static const char* const co_[] = {"body", "pokusy", "úspěšnost"};
-    return kdo + QLatin1Char(' ') + QString::fromUtf8(co_[co]);
+    static const char* const názvyHodnot[] = {"body", "pokusy", "úspěšnost"};
+    return kdo + QLatin1Char(' ') + QString::fromUtf8(názvyHodnot[co]);
 }
 
 void ModelHer::sort(int s, Qt::SortOrder pořadíŘazení) {
@@ -200,7 +201,7 @@ void ModelHer::sort(int s, Qt::SortOrder pořadíŘazení) {
 }
 
 void ModelHer::seřaď() {
-    const std::vector<ZáznamHry>& hry = data_->hry;
+    const std::vector<ZáznamHry>& hry = historieHer->hry;
     int p = 0, co = 0;
     const bool hráčův = sloupecHráče(sloupec, p, co);
     const bool celkem = hráčův && p == nejvícHráčů;
@@ -239,7 +240,7 @@ void ModelHer::seřaď() {
         }
     } else if (sloupec == JMÉNA) {
         std::vector<QString> klíče(hry.size());
-        for (size_t i = 0; i < hry.size(); ++i) klíče[i] = textJmen(hry[i], *lidé_);
+        for (size_t i = 0; i < hry.size(); ++i) klíče[i] = textJmen(hry[i], *lidéHer);
         std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
             const int c = QString::localeAwareCompare(klíče[size_t(a)], klíče[size_t(b)]);
             if (c != 0) return sestupně ? c > 0 : c < 0;

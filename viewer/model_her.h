@@ -23,10 +23,10 @@ public:
     // The same history with games added after the ones shown: they are put
     // in their rows without sorting the others again.
     void přidej(std::shared_ptr<const Historie> historie);
-    const Historie& historie() const { return *data_; }
+    const Historie& historie() const { return *historieHer; }
     // Who sat where; the rows stay, their names change.
     void nastavLidi(std::shared_ptr<const Lidé> lidé);
-    const Lidé& lidé() const { return *lidé_; }
+    const Lidé& lidé() const { return *lidéHer; }
 
     int rowCount(const QModelIndex& rodič = {}) const override;
     int columnCount(const QModelIndex& rodič = {}) const override;
@@ -49,8 +49,8 @@ private:
     bool sloupecHráče(int sloupec, int& p, int& co) const;
     void seřaď();
 
-    std::shared_ptr<const Historie> data_;
-    std::shared_ptr<const Lidé> lidé_;
+    std::shared_ptr<const Historie> historieHer;
+    std::shared_ptr<const Lidé> lidéHer;
     std::vector<qint64> datumŘazení;
     std::vector<int> pořadí;  // row → game
     std::vector<int> naŘádku; // game → row

@@ -43,10 +43,10 @@ Ohlašovatel::Ohlašovatel(QWidget* rodič) : QWidget(rodič) {
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    hlášení_ = new Hlášení(this);
-    hlášení_->setGeometry(0, 0, 0, 0);
-    hlášení_->setFocusPolicy(Qt::NoFocus);
-    text = new QLabel(hlášení_);
+    prvekHlášení = new Hlášení(this);
+    prvekHlášení->setGeometry(0, 0, 0, 0);
+    prvekHlášení->setFocusPolicy(Qt::NoFocus);
+    text = new QLabel(prvekHlášení);
     text->setGeometry(0, 0, 0, 0);
 }
 
@@ -56,7 +56,7 @@ void Ohlašovatel::ohlaš(const QString& věta) {
     text->setText(věta);
     if (!čtečkaPoslouchá()) return;
     // The widget itself stays as it is: visible, and of no size.
-    QAccessibleEvent ukázání(hlášení_, QAccessible::ObjectShow);
+    QAccessibleEvent ukázání(prvekHlášení, QAccessible::ObjectShow);
     pošliOznámení(&ukázání);
 }
 

@@ -26,7 +26,7 @@ public:
     const QString& věta() const { return poslední; }
     int početOhlášení() const { return počet; }
     // The notification itself, which a screen reader reads.
-    QWidget* hlášení() const { return hlášení_; }
+    QWidget* hlášení() const { return prvekHlášení; }
 
     // Whether assistive technology is listening, and where the notice goes:
     // QAccessible::isActive and QAccessible::updateAccessibility. Tests put
@@ -36,7 +36,7 @@ public:
     static inline void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
 
 private:
-    QWidget* hlášení_;
+    QWidget* prvekHlášení;
     QLabel* text;
     QString poslední;
     int počet = 0;

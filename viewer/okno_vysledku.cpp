@@ -116,17 +116,26 @@ QString souborKZobrazení(const QString& zadaný) {
 }
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
-    : QMainWindow(rodič), historie(std::make_shared<Historie>()), lidé_(std::make_shared<Lidé>()) {
+    : QMainWindow(rodič), historie(std::make_shared<Historie>()), osoby(std::make_shared<Lidé>()) {
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Dvojkar – výsledky"));
+    postavNabídky();
+    ohlašovatelVoleb = new Ohlašovatel(this);
+    postavStřed();
+    postavStavovýŘádek();
+    zvolVelikost();
+    seřaďFokus();
+    propoj();
+}
 
+void OknoVýsledků::postavNabídky() {
     QMenu* nabídka = menuBar()->addMenu(QStringLiteral("&Soubor"));
     QAction* otevřít =
         nabídka->addAction(QStringLiteral("&Otevřít…"), this, &OknoVýsledků::otevřiDialogem);
     otevřít->setShortcut(QKeySequence::Open);
-    QAction* export_ = nabídka->addAction(QStringLiteral("&Exportovat CSV…"), this,
-                                          &OknoVýsledků::exportujDialogem);
-    export_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QAction* exportovat = nabídka->addAction(QStringLiteral("&Exportovat CSV…"), this,
+                                             &OknoVýsledků::exportujDialogem);
+    exportovat->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* znovu =
         nabídka->addAction(QStringLiteral("&Znovu načíst"), this, &OknoVýsledků::načti);
     znovu->setShortcut(QKeySequence::Refresh);
@@ -135,7 +144,7 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     konec->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QMenu* hráči = menuBar()->addMenu(QStringLiteral("&Hráči"));
     hráči->addAction(QStringLiteral("&Jména u stolu…"), this, [this] {
-        DialogJmen dialog(souborJmen_, jména, std::max(1, model->hráčů()), this);
+        DialogJmen dialog(cestaJmen, jména, std::max(1, model->hráčů()), this);
         if (dialog.exec() == QDialog::Accepted) zkontroluj();
     });
     QMenu* pomoc = menuBar()->addMenu(QStringLiteral("&Nápověda"));
@@ -143,32 +152,55 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         pomoc->addAction(QStringLiteral("&Nápověda"), this, &OknoVýsledků::ukažNápovědu);
     nápověda->setShortcut(QKeySequence(Qt::Key_F1));
     pomoc->addAction(QStringLiteral("&O programu"), this, &OknoVýsledků::ukažOProgramu);
+}
 
-    ohlašovatel_ = new Ohlašovatel(this);
+void OknoVýsledků::postavStřed() {
     auto* střed = new QWidget(this);
     auto* sloupec = new QVBoxLayout(střed);
     sloupec->setContentsMargins(4, 4, 4, 0);
-    chyba_ = new QLabel(střed);
-    chyba_->setWordWrap(true);
-    chyba_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    textChyby = new QLabel(střed);
+    textChyby->setWordWrap(true);
+    textChyby->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // A screen reader reads the text itself as the label's name.
-    chyba_->setAccessibleDescription(QStringLiteral("Chyba"));
-    chyba_->setFocusPolicy(Qt::StrongFocus);
-    chyba_->hide();
-    sloupec->addWidget(chyba_);
+    textChyby->setAccessibleDescription(QStringLiteral("Chyba"));
+    textChyby->setFocusPolicy(Qt::StrongFocus);
+    textChyby->hide();
+    sloupec->addWidget(textChyby);
 
-    auto* dělič = dělič_ = new QSplitter(Qt::Vertical, střed);
+    dělič = new QSplitter(Qt::Vertical, střed);
+    postavTabulkuHer();
+    // The table, the summary with its period, the chart: one above the other,
+    // each as wide as the window.
+    levá = new QWidget(dělič);
+    auto* levýSloupec = new QVBoxLayout(levá);
+    levýSloupec->setContentsMargins(0, 0, 0, 0);
+    postavVolby(levýSloupec);
+    postavKarty(levýSloupec);
+    grafÚspěšnosti = new Graf(dělič);
+    dělič->addWidget(místoTabulky);
+    dělič->addWidget(levá);
+    dělič->addWidget(grafÚspěšnosti);
+    dělič->setStretchFactor(0, 3);
+    dělič->setStretchFactor(1, 1);
+    dělič->setStretchFactor(2, 3);
+    dělič->setChildrenCollapsible(false);
+    sloupec->addWidget(dělič, 1);
+    setCentralWidget(střed);
+}
+
+void OknoVýsledků::postavTabulkuHer() {
     model = new ModelHer(this);
     místoTabulky = new QStackedWidget(dělič);
     tabulka = new QTableView(místoTabulky);
-    prázdná_ = new QLabel(místoTabulky);
-    prázdná_->setWordWrap(true);
-    prázdná_->setAlignment(Qt::AlignCenter);
-    prázdná_->setMargin(fontMetrics().height());
-    prázdná_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    prázdná_->setFocusPolicy(Qt::StrongFocus);
+    prázdnáHistorie = new QLabel(místoTabulky);
+    prázdnáHistorie->setWordWrap(true);
+    prázdnáHistorie->setAlignment(Qt::AlignCenter);
+    prázdnáHistorie->setMargin(fontMetrics().height());
+    prázdnáHistorie->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                             Qt::TextSelectableByKeyboard);
+    prázdnáHistorie->setFocusPolicy(Qt::StrongFocus);
     místoTabulky->addWidget(tabulka);
-    místoTabulky->addWidget(prázdná_);
+    místoTabulky->addWidget(prázdnáHistorie);
     tabulka->setModel(model);
     tabulka->setAccessibleName(QStringLiteral("Hry"));
     tabulka->setAccessibleDescription(
@@ -188,91 +220,105 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     tabulka->setMinimumHeight(tabulka->horizontalHeader()->sizeHint().height() +
                               2 * tabulka->verticalHeader()->defaultSectionSize() +
                               2 * tabulka->frameWidth());
+}
 
-    // The table, the summary with its period, the chart: one above the other,
-    // each as wide as the window.
-    auto* levá = levá_ = new QWidget(dělič);
-    auto* levýSloupec = new QVBoxLayout(levá);
-    levýSloupec->setContentsMargins(0, 0, 0, 0);
+namespace {
+
+// A choice of the filters' row with its label before it, whose shortcut
+// takes the focus to the choice.
+QComboBox* volbaVŘádku(QHBoxLayout* řádek, const QString& textPopisu, const QString& jméno,
+                       const QStringList& položky, Ohlašovatel* ohlašovatel, QWidget* rodič) {
+    auto* popis = new QLabel(textPopisu, rodič);
+    auto* volba = new QComboBox(rodič);
+    volba->addItems(položky);
+    pojmenujVolbu(volba, jméno, ohlašovatel, popis);
+    popis->setBuddy(volba);
+    řádek->addWidget(popis);
+    řádek->addWidget(volba);
+    return volba;
+}
+
+} // namespace
+
+void OknoVýsledků::postavVolby(QVBoxLayout* levýSloupec) {
+    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
+    // dates below it, only while a range of one's own is chosen.
     auto* řádekObdobí = new QHBoxLayout;
-    auto* popisVelikosti = new QLabel(QStringLiteral("&Hráčů ve hře:"), levá);
-    velikost = new QComboBox(levá);
-    velikost->addItem(QStringLiteral("Všechny hry"));
-    for (int n = 1; n <= 10; ++n) velikost->addItem(početně(n, "hráč", "hráči", "hráčů"));
-    pojmenujVolbu(velikost, QStringLiteral("Hráčů ve hře"), ohlašovatel_, popisVelikosti);
-    popisVelikosti->setBuddy(velikost);
-    auto* popisObdobí = new QLabel(QStringLiteral("&Období:"), levá);
-    období = new QComboBox(levá);
-    období->addItem(QStringLiteral("Celá historie"));
-    období->addItem(QStringLiteral("Posledních 30 dní"));
-    období->addItem(QStringLiteral("Posledních 7 dní"));
-    období->addItem(QStringLiteral("Poslední rok"));
-    období->addItem(QStringLiteral("Vlastní rozsah"));
-    pojmenujVolbu(období, QStringLiteral("Období souhrnu a grafu"), ohlašovatel_, popisObdobí);
-    popisObdobí->setBuddy(období);
-    od_ = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
-    po_ = new QDateEdit(QDate::currentDate(), levá);
-    for (QDateEdit* d : {od_, po_}) {
+    QStringList velikosti{QStringLiteral("Všechny hry")};
+    for (int n = 1; n <= 10; ++n) velikosti << početně(n, "hráč", "hráči", "hráčů");
+    velikost = volbaVŘádku(řádekObdobí, QStringLiteral("&Hráčů ve hře:"),
+                           QStringLiteral("Hráčů ve hře"), velikosti, ohlašovatelVoleb, levá);
+    období = volbaVŘádku(řádekObdobí, QStringLiteral("&Období:"),
+                         QStringLiteral("Období souhrnu a grafu"),
+                         {QStringLiteral("Celá historie"), QStringLiteral("Posledních 30 dní"),
+                          QStringLiteral("Posledních 7 dní"), QStringLiteral("Poslední rok"),
+                          QStringLiteral("Vlastní rozsah")},
+                         ohlašovatelVoleb, levá);
+    datumOd = new QDateEdit(QDate::currentDate().addMonths(-1), levá);
+    datumPo = new QDateEdit(QDate::currentDate(), levá);
+    for (QDateEdit* d : {datumOd, datumPo}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    od_->setAccessibleName(QStringLiteral("Období od"));
-    po_->setAccessibleName(QStringLiteral("Období do"));
-    auto* popisAgregace = new QLabel(QStringLiteral("&Graf:"), levá);
-    agregace = new QComboBox(levá);
-    agregace->addItem(QStringLiteral("Každá hra"));
-    agregace->addItem(QStringLiteral("Denní průměr"));
-    agregace->addItem(QStringLiteral("Týdenní průměr"));
-    agregace->addItem(QStringLiteral("Měsíční průměr"));
-    pojmenujVolbu(agregace, QStringLiteral("Body grafu"), ohlašovatel_, popisAgregace);
-    popisAgregace->setBuddy(agregace);
+    datumOd->setAccessibleName(QStringLiteral("Období od"));
+    datumPo->setAccessibleName(QStringLiteral("Období do"));
+    agregace = volbaVŘádku(řádekObdobí, QStringLiteral("&Graf:"), QStringLiteral("Body grafu"),
+                           {QStringLiteral("Každá hra"), QStringLiteral("Denní průměr"),
+                            QStringLiteral("Týdenní průměr"), QStringLiteral("Měsíční průměr")},
+                           ohlašovatelVoleb, levá);
+    řádekObdobí->addStretch(1);
     // The people shown: a menu of everyone in the games chosen, each shown or
     // not; the button tells who.
     lidéVolba = new QPushButton(levá);
     lidéVolba->setToolTip(QStringLiteral("Kdo je v souhrnu, v grafu a na výběr ve Vzájemně"));
     nabídkaLidí = new QMenu(lidéVolba);
     lidéVolba->setMenu(nabídkaLidí);
-    // One row, narrow enough for a 1280 × 1024 screen at 2×; the range's
-    // dates below it, only while a range of one's own is chosen.
-    řádekObdobí->addWidget(popisVelikosti);
-    řádekObdobí->addWidget(velikost);
-    řádekObdobí->addWidget(popisObdobí);
-    řádekObdobí->addWidget(období);
-    řádekObdobí->addWidget(popisAgregace);
-    řádekObdobí->addWidget(agregace);
-    řádekObdobí->addStretch(1);
     rozsah = new QWidget(levá);
     auto* řádekOd = new QHBoxLayout(rozsah);
     řádekOd->setContentsMargins(0, 0, 0, 0);
     řádekOd->addWidget(new QLabel(QStringLiteral("Od:"), rozsah));
-    řádekOd->addWidget(od_);
+    řádekOd->addWidget(datumOd);
     řádekOd->addWidget(new QLabel(QStringLiteral("do:"), rozsah));
-    řádekOd->addWidget(po_);
+    řádekOd->addWidget(datumPo);
     řádekOd->addStretch(1);
     rozsah->hide();
     levýSloupec->addLayout(řádekObdobí);
     levýSloupec->addWidget(rozsah);
-    auto* karty = new QTabWidget(levá);
-    souhrn_ = new QTableWidget(0, 11, karty);
-    souhrn_->setHorizontalHeaderLabels(
+}
+
+void OknoVýsledků::postavKarty(QVBoxLayout* levýSloupec) {
+    karty = new QTabWidget(levá);
+    postavTabulkySouhrnu();
+    QWidget* stranaVzájemně = postavVzájemně();
+    karty->addTab(souhrn, QStringLiteral("&Souhrn"));
+    karty->addTab(přehledRekordů, QStringLiteral("&Rekordy"));
+    karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
+    // Beside the tabs, which the filters' row has no room for at 2×.
+    karty->setCornerWidget(lidéVolba, Qt::TopRightCorner);
+    levýSloupec->addWidget(karty, 1);
+}
+
+void OknoVýsledků::postavTabulkySouhrnu() {
+    souhrn = new QTableWidget(0, 11, karty);
+    souhrn->setHorizontalHeaderLabels(
         {QStringLiteral("Hráč"), QStringLiteral("Her"), QStringLiteral("Výher"),
          QStringLiteral("Remíz"), QStringLiteral("Body"), QStringLiteral("Pokusy"),
          QStringLiteral("Výher z her"), QStringLiteral("Průměrná úspěšnost"),
          QStringLiteral("Za 30 dní"), QStringLiteral("Nejlepší hra"),
          QStringLiteral("Nejdelší série výher")});
-    souhrn_->horizontalHeaderItem(8)->setToolTip(
+    souhrn->horizontalHeaderItem(8)->setToolTip(
         QStringLiteral("Průměrná úspěšnost posledních 30 dní proti 30 dnům před nimi"));
-    souhrn_->setAccessibleName(QStringLiteral("Souhrn podle hráčů"));
-    souhrn_->setAccessibleDescription(
+    souhrn->setAccessibleName(QStringLiteral("Souhrn podle hráčů"));
+    souhrn->setAccessibleDescription(
         QStringLiteral("Za zvolené hry: hry, výhry, remízy, body, pokusy, podíl výher, průměrná "
                        "úspěšnost, její změna za posledních 30 dní, nejlepší hra a nejdelší série "
                        "výher každého hráče; Enter vybere nejlepší hru."));
-    rekordy_ = new QTableWidget(0, 5, karty);
-    rekordy_->setHorizontalHeaderLabels(
+    přehledRekordů = new QTableWidget(0, 5, karty);
+    přehledRekordů->setHorizontalHeaderLabels(
         {QStringLiteral("Hráčů ve hře"), QStringLiteral("Nejméně pokusů"), QStringLiteral("Kdo"),
          QStringLiteral("Nejvyšší úspěšnost (od 36 pokusů)"), QStringLiteral("Kdo")});
-    rekordy_->setAccessibleName(QStringLiteral("Rekordy podle počtu hráčů"));
-    for (QTableWidget* t : {souhrn_, rekordy_}) {
+    přehledRekordů->setAccessibleName(QStringLiteral("Rekordy podle počtu hráčů"));
+    for (QTableWidget* t : {souhrn, přehledRekordů}) {
         t->setEditTriggers(QAbstractItemView::NoEditTriggers);
         t->setSelectionBehavior(QAbstractItemView::SelectRows);
         t->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -280,69 +326,66 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
         t->verticalHeader()->hide();
         t->verticalHeader()->setDefaultSectionSize(t->fontMetrics().height() + 6);
     }
+}
+
+QWidget* OknoVýsledků::postavVzájemně() {
     auto* stranaVzájemně = new QWidget(karty);
     auto* řádekVzájemně = new QHBoxLayout(stranaVzájemně);
     vzájemněA = new QComboBox(stranaVzájemně);
     vzájemněB = new QComboBox(stranaVzájemně);
-    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"), ohlašovatel_);
-    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"), ohlašovatel_);
-    vzájemně_ = new QLabel(stranaVzájemně);
-    vzájemně_->setWordWrap(true);
-    vzájemně_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    vzájemně_->setFocusPolicy(Qt::StrongFocus);
+    pojmenujVolbu(vzájemněA, QStringLiteral("První hráč"), ohlašovatelVoleb);
+    pojmenujVolbu(vzájemněB, QStringLiteral("Druhý hráč"), ohlašovatelVoleb);
+    výsledekVzájemně = new QLabel(stranaVzájemně);
+    výsledekVzájemně->setWordWrap(true);
+    výsledekVzájemně->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                              Qt::TextSelectableByKeyboard);
+    výsledekVzájemně->setFocusPolicy(Qt::StrongFocus);
     řádekVzájemně->addWidget(vzájemněA);
     řádekVzájemně->addWidget(new QLabel(QStringLiteral("proti"), stranaVzájemně));
     řádekVzájemně->addWidget(vzájemněB);
-    řádekVzájemně->addWidget(vzájemně_, 1);
-    karty->addTab(souhrn_, QStringLiteral("&Souhrn"));
-    karty->addTab(rekordy_, QStringLiteral("&Rekordy"));
-    karty->addTab(stranaVzájemně, QStringLiteral("&Vzájemně"));
-    // Beside the tabs, which the filters' row has no room for at 2×.
-    karty->setCornerWidget(lidéVolba, Qt::TopRightCorner);
-    levýSloupec->addWidget(karty, 1);
-    graf_ = new Graf(dělič);
-    dělič->addWidget(místoTabulky);
-    dělič->addWidget(levá);
-    dělič->addWidget(graf_);
-    dělič->setStretchFactor(0, 3);
-    dělič->setStretchFactor(1, 1);
-    dělič->setStretchFactor(2, 3);
-    dělič->setChildrenCollapsible(false);
-    sloupec->addWidget(dělič, 1);
-    setCentralWidget(střed);
+    řádekVzájemně->addWidget(výsledekVzájemně, 1);
+    return stranaVzájemně;
+}
 
+void OknoVýsledků::postavStavovýŘádek() {
     stav = new QLabel(this);
     stav->setAccessibleDescription(QStringLiteral("Stav"));
     statusBar()->addWidget(stav, 1);
     přeskočené = new QPushButton(QStringLiteral("&Přeskočené řádky…"), this);
     přeskočené->hide();
     statusBar()->addPermanentWidget(přeskočené);
-    connect(přeskočené, &QPushButton::clicked, this, &OknoVýsledků::ukažPřeskočené);
+}
 
+void OknoVýsledků::zvolVelikost() {
     // Room for the table's first columns, the summary and the chart, within the screen.
     const int em = fontMetrics().height();
     QSize rozměr(em * 76, em * 62);
     if (const QScreen* obrazovka = screen())
         rozměr = rozměr.boundedTo(obrazovka->availableGeometry().size() * 0.9);
     resize(rozměr);
+}
 
-    setTabOrder(tabulka, prázdná_);
-    setTabOrder(prázdná_, velikost);
+void OknoVýsledků::seřaďFokus() {
+    setTabOrder(tabulka, prázdnáHistorie);
+    setTabOrder(prázdnáHistorie, velikost);
     setTabOrder(velikost, období);
-    setTabOrder(období, od_);
-    setTabOrder(od_, po_);
-    setTabOrder(po_, lidéVolba);
+    setTabOrder(období, datumOd);
+    setTabOrder(datumOd, datumPo);
+    setTabOrder(datumPo, lidéVolba);
     setTabOrder(lidéVolba, agregace);
     setTabOrder(agregace, karty);
-    setTabOrder(karty, souhrn_);
-    setTabOrder(souhrn_, graf_);
-    setTabOrder(graf_, přeskočené);
+    setTabOrder(karty, souhrn);
+    setTabOrder(souhrn, grafÚspěšnosti);
+    setTabOrder(grafÚspěšnosti, přeskočené);
+}
 
+void OknoVýsledků::propoj() {
+    connect(přeskočené, &QPushButton::clicked, this, &OknoVýsledků::ukažPřeskočené);
     connect(tabulka->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& nový) {
-                graf_->zvolHru(nový.isValid() ? model->hraNaŘádku(nový.row()) : -1);
+                grafÚspěšnosti->zvolHru(nový.isValid() ? model->hraNaŘádku(nový.row()) : -1);
             });
-    graf_->hraZvolena = [this](int hra) {
+    grafÚspěšnosti->hraZvolena = [this](int hra) {
         // A point chosen in the chart moves the table along, silently: a
         // screen reader on the chart speaks the point, not the table's row.
         const TichýObjekt ticho(tabulka);
@@ -354,12 +397,12 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
     });
     connect(velikost, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);
     connect(agregace, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovSouhrn);
-    connect(od_, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
-    connect(po_, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(datumOd, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
+    connect(datumPo, &QDateEdit::dateChanged, this, &OknoVýsledků::obnovSouhrn);
     connect(vzájemněA, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovVzájemně);
     connect(vzájemněB, &QComboBox::currentIndexChanged, this, &OknoVýsledků::obnovVzájemně);
-    connect(souhrn_, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* položka) {
-        const QVariant hra = souhrn_->item(položka->row(), 9)->data(Qt::UserRole);
+    connect(souhrn, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* položka) {
+        const QVariant hra = souhrn->item(položka->row(), 9)->data(Qt::UserRole);
         if (hra.isValid()) zvolHru(hra.toInt());
     });
 
@@ -372,41 +415,41 @@ OknoVýsledků::OknoVýsledků(QWidget* rodič)
 OknoVýsledků::~OknoVýsledků() = default;
 
 void OknoVýsledků::otevři(const QString& soubor) {
-    soubor_ = QFileInfo(soubor).absoluteFilePath();
-    setWindowTitle(QFileInfo(soubor_).fileName() + QStringLiteral(" – Dvojkar – výsledky"));
-    setWindowFilePath(soubor_);
+    cestaHistorie = QFileInfo(soubor).absoluteFilePath();
+    setWindowTitle(QFileInfo(cestaHistorie).fileName() + QStringLiteral(" – Dvojkar – výsledky"));
+    setWindowFilePath(cestaHistorie);
     poprvé = true;
     // Nothing of the file shown before stays under the new title.
     historie = std::make_shared<Historie>();
     model->nastav(historie);
-    chyba_->hide();
+    textChyby->hide();
     přeskočené->hide();
-    souborJmen_ = souborJmenU(soubor_);
+    cestaJmen = souborJmenU(cestaHistorie);
     načtiJména();
     obnovSouhrn();
-    sledování.otevři(soubor_);
+    sledování.otevři(cestaHistorie);
     ukažČtení();
     kontrolaJmen.start();
 }
 
 void OknoVýsledků::zkontroluj() {
-    if (soubor_.isEmpty()) return;
+    if (cestaHistorie.isEmpty()) return;
     sledování.zkontroluj();
     zkontrolujJména();
 }
 
 void OknoVýsledků::zkontrolujJména() {
-    if (souborJmen_.isEmpty() || soubor::stavSouboru(souborJmen_) == stavJmen) return;
+    if (cestaJmen.isEmpty() || soubor::stavSouboru(cestaJmen) == stavJmen) return;
     načtiJména();
     stav->setText(textStavu());
     obnovSouhrn();
 }
 
 void OknoVýsledků::načtiJména() {
-    stavJmen = soubor::stavSouboru(souborJmen_);
-    jména = čtiSouborJmen(souborJmen_);
-    lidé_ = std::make_shared<Lidé>(jména);
-    model->nastavLidi(lidé_);
+    stavJmen = soubor::stavSouboru(cestaJmen);
+    jména = čtiSouborJmen(cestaJmen);
+    osoby = std::make_shared<Lidé>(jména);
+    model->nastavLidi(osoby);
 }
 
 QString OknoVýsledků::textStavuJmen() const {
@@ -423,7 +466,7 @@ QString OknoVýsledků::textStavuJmen() const {
 }
 
 bool OknoVýsledků::ukazujePrázdnou() const {
-    return místoTabulky->currentWidget() == prázdná_;
+    return místoTabulky->currentWidget() == prázdnáHistorie;
 }
 
 void OknoVýsledků::načti() {
@@ -434,7 +477,7 @@ void OknoVýsledků::načti() {
 void OknoVýsledků::ukažČtení() {
     if (!sledování.čte()) return;
     stav->setText(QStringLiteral("Načítá se soubor historie (%1)…")
-                      .arg(QLocale().formattedDataSize(QFileInfo(soubor_).size())));
+                      .arg(QLocale().formattedDataSize(QFileInfo(cestaHistorie).size())));
 }
 
 void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) {
@@ -468,19 +511,19 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
 
     // No history yet: what will be there, not an error.
     const bool nehrálo =
-        !QFileInfo::exists(soubor_) ||
+        !QFileInfo::exists(cestaHistorie) ||
         (historie->chyba.isEmpty() && historie->hry.empty() && historie->přeskočenýchŘádků == 0);
-    prázdná_->setText(
+    prázdnáHistorie->setText(
         QStringLiteral("Zatím se nehrálo. Až skončí první hra, Dvojkar zapíše její výsledky do "
                        "souboru „%1“ a hned se tu objeví.")
-            .arg(QDir::toNativeSeparators(soubor_)));
-    prázdná_->setAccessibleName(prázdná_->text());
-    místoTabulky->setCurrentWidget(nehrálo ? static_cast<QWidget*>(prázdná_) : tabulka);
+            .arg(QDir::toNativeSeparators(cestaHistorie)));
+    prázdnáHistorie->setAccessibleName(prázdnáHistorie->text());
+    místoTabulky->setCurrentWidget(nehrálo ? static_cast<QWidget*>(prázdnáHistorie) : tabulka);
     if (historie->chyba.isEmpty() || nehrálo) {
-        chyba_->hide();
+        textChyby->hide();
     } else {
-        chyba_->setText(historie->chyba);
-        chyba_->show();
+        textChyby->setText(historie->chyba);
+        textChyby->show();
     }
     stav->setText(textStavu());
     přeskočené->setVisible(historie->přeskočenýchŘádků > 0);
@@ -490,7 +533,7 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
 QString OknoVýsledků::textStavu() const {
     QString jmen = textStavuJmen();
     if (!jmen.isEmpty()) jmen.prepend(QLatin1Char(' '));
-    if (!QFileInfo::exists(soubor_)) return QStringLiteral("Zatím se nehrálo.") + jmen;
+    if (!QFileInfo::exists(cestaHistorie)) return QStringLiteral("Zatím se nehrálo.") + jmen;
     if (!historie->chyba.isEmpty()) return QStringLiteral("Soubor historie nelze přečíst.") + jmen;
     QString text = QStringLiteral("Her v souboru: ") + QString::number(historie->hry.size()) +
                    QLatin1Char('.');
@@ -568,35 +611,50 @@ int celáVýška(QTableWidget* t) {
 } // namespace
 
 void OknoVýsledků::obnovSouhrn() {
-    static const Období období_[] = {Období::Vše, Období::Dní30, Období::Dní7, Období::Rok,
-                                     Období::Vlastní};
+    static const Období obdobíVolby[] = {Období::Vše, Období::Dní30, Období::Dní7, Období::Rok,
+                                         Období::Vlastní};
     Filtr filtr;
-    filtr.období = období_[std::clamp(období->currentIndex(), 0, 4)];
+    filtr.období = obdobíVolby[std::clamp(období->currentIndex(), 0, 4)];
     filtr.hráčů = std::clamp(velikost->currentIndex(), 0, 10);
-    filtr.od = od_->date();
-    filtr.po = po_->date();
-    const QDateTime teď = teď_.isValid() ? teď_ : QDateTime::currentDateTime();
+    filtr.od = datumOd->date();
+    filtr.po = datumPo->date();
+    const QDateTime teď = pevnýČas.isValid() ? pevnýČas : QDateTime::currentDateTime();
     const std::vector<ZáznamHry>& hry = historie->hry;
-    výběr_ = hryFiltru(hry, filtr, teď);
-    std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr_, *lidé_, teď);
+    výběr = hryFiltru(hry, filtr, teď);
+    std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr, *osoby, teď);
     // The people shown: everyone of the games chosen in the menu, the rest
     // left out of the summary, the chart and the choices to compare; their
     // games still count for the others and the total.
     nabídniLidi(řádky);
     std::vector<int> skrytéOsoby;
     std::erase_if(řádky, [&](const SouhrnOsoby& r) {
-        if (!skrytí_.contains(lidé_->jméno(r.osoba))) return false;
+        if (!skrytí.contains(osoby->jméno(r.osoba))) return false;
         skrytéOsoby.push_back(r.osoba);
         return true;
     });
-    souhrn_->setRowCount(static_cast<int>(řádky.size()));
+    vyplňSouhrn(řádky);
+    vyplňRekordy();
+    rozvrhni();
+    nabídniVzájemně(řádky);
+
+    static const Agregace agregaceVolby[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
+                                             Agregace::Měsíc};
+    grafÚspěšnosti->nastav(historie, výběr, osoby,
+                           agregaceVolby[std::clamp(agregace->currentIndex(), 0, 3)], skrytéOsoby);
+    const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
+    grafÚspěšnosti->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
+}
+
+void OknoVýsledků::vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky) {
+    const std::vector<ZáznamHry>& hry = historie->hry;
+    souhrn->setRowCount(static_cast<int>(řádky.size()));
     for (int r = 0; r < static_cast<int>(řádky.size()); ++r) {
         const SouhrnOsoby& s = řádky[size_t(r)];
         QString nejlepší = QStringLiteral("–");
         QVariant hra;
         if (s.nejlepší >= 0) {
             const ZáznamHry& h = hry[size_t(s.nejlepší)];
-            const std::array<int, 10> kdo = lidé_->osobyHry(h);
+            const std::array<int, 10> kdo = osoby->osobyHry(h);
             int místo = 0;
             while (místo < h.početHráčů && kdo[size_t(místo)] != s.osoba) ++místo;
             nejlepší = textÚspěšnosti(h.hráči[size_t(místo)]) + QStringLiteral(" (") +
@@ -604,67 +662,64 @@ void OknoVýsledků::obnovSouhrn() {
                        textData(h) + QLatin1Char(')');
             hra = s.nejlepší;
         }
-        naplň(souhrn_, r,
-              {lidé_->jméno(s.osoba), QString::number(s.her), QString::number(s.výher),
+        naplň(souhrn, r,
+              {osoby->jméno(s.osoba), QString::number(s.her), QString::number(s.výher),
                QString::number(s.remíz), QString::number(s.body), QString::number(s.pokusy),
                procent(s.podílVýher), procent(s.průměr), textZměny(s), nejlepší,
                QString::number(s.nejdelšíSérie)},
               1);
-        souhrn_->item(r, 9)->setData(Qt::UserRole, hra);
-        souhrn_->item(r, 9)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        souhrn_->item(r, 8)->setData(Qt::AccessibleTextRole, textZměnyProČtečku(s));
-        souhrn_->item(r, 8)->setToolTip(textZměnyProČtečku(s));
+        souhrn->item(r, 9)->setData(Qt::UserRole, hra);
+        souhrn->item(r, 9)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        souhrn->item(r, 8)->setData(Qt::AccessibleTextRole, textZměnyProČtečku(s));
+        souhrn->item(r, 8)->setToolTip(textZměnyProČtečku(s));
     }
-    výškaSouhrnu = celáVýška(souhrn_);
+    výškaSouhrnu = celáVýška(souhrn);
+}
 
-    const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr_, *lidé_);
-    rekordy_->setRowCount(static_cast<int>(rekordy.size()));
+void OknoVýsledků::vyplňRekordy() {
+    const std::vector<ZáznamHry>& hry = historie->hry;
+    const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr, *osoby);
+    přehledRekordů->setRowCount(static_cast<int>(rekordy.size()));
     for (int r = 0; r < static_cast<int>(rekordy.size()); ++r) {
         const Rekord& k = rekordy[size_t(r)];
         const ZáznamHry& nejméně = hry[size_t(k.nejméněPokusů)];
         QStringList kdoVyhrál;
         const Vítězové v = vítězové(nejméně);
-        const std::array<int, 10> kdo = lidé_->osobyHry(nejméně);
+        const std::array<int, 10> kdo = osoby->osobyHry(nejméně);
         for (int m = 0; m < nejméně.početHráčů; ++m)
-            if (nejméně.početHráčů == 1 || v.je(m)) kdoVyhrál << lidé_->jméno(kdo[size_t(m)]);
-        QString podíl_ = QStringLiteral("–"), kdoPodílu = QStringLiteral("–");
+            if (nejméně.početHráčů == 1 || v.je(m)) kdoVyhrál << osoby->jméno(kdo[size_t(m)]);
+        QString textPodílu = QStringLiteral("–"), kdoPodílu = QStringLiteral("–");
         if (k.nejvyššíPodíl >= 0) {
             const ZáznamHry& h = hry[size_t(k.nejvyššíPodíl)];
-            const std::array<int, 10> kdoH = lidé_->osobyHry(h);
+            const std::array<int, 10> kdoH = osoby->osobyHry(h);
             for (int m = 0; m < h.početHráčů; ++m)
                 if (kdoH[size_t(m)] == k.osobaPodílu && h.hráči[size_t(m)].pokusy >= 36)
-                    podíl_ = textÚspěšnosti(h.hráči[size_t(m)]);
-            kdoPodílu = lidé_->jméno(k.osobaPodílu) + QStringLiteral(", ") + textData(h);
+                    textPodílu = textÚspěšnosti(h.hráči[size_t(m)]);
+            kdoPodílu = osoby->jméno(k.osobaPodílu) + QStringLiteral(", ") + textData(h);
         }
-        naplň(rekordy_, r,
+        naplň(přehledRekordů, r,
               {QString::number(k.hráčů), QString::number(nejméně.celkem.pokusy),
                kdoVyhrál.join(QStringLiteral(", ")) + QStringLiteral(", ") + textData(nejméně),
-               podíl_, kdoPodílu},
+               textPodílu, kdoPodílu},
               5);
     }
-    výškaSouhrnu = std::max(výškaSouhrnu, celáVýška(rekordy_));
-    rozvrhni();
+    výškaSouhrnu = std::max(výškaSouhrnu, celáVýška(přehledRekordů));
+}
 
-    // The people to compare: those of the games chosen.
+// The people to compare: those of the games chosen.
+void OknoVýsledků::nabídniVzájemně(const std::vector<SouhrnOsoby>& řádky) {
     const QString a = vzájemněA->currentText(), b = vzájemněB->currentText();
     QStringList lidéVýběru;
-    for (const SouhrnOsoby& r : řádky) lidéVýběru << lidé_->jméno(r.osoba);
+    for (const SouhrnOsoby& r : řádky) lidéVýběru << osoby->jméno(r.osoba);
     for (QComboBox* volba : {vzájemněA, vzájemněB}) {
         const QSignalBlocker ticho(volba);
         volba->clear();
-        for (const SouhrnOsoby& r : řádky) volba->addItem(lidé_->jméno(r.osoba), r.osoba);
+        for (const SouhrnOsoby& r : řádky) volba->addItem(osoby->jméno(r.osoba), r.osoba);
     }
     vzájemněA->setCurrentIndex(lidéVýběru.contains(a) ? int(lidéVýběru.indexOf(a)) : 0);
     vzájemněB->setCurrentIndex(lidéVýběru.contains(b) ? int(lidéVýběru.indexOf(b))
                                                       : std::min(1, int(lidéVýběru.size()) - 1));
     obnovVzájemně();
-
-    static const Agregace agregace_[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
-                                         Agregace::Měsíc};
-    graf_->nastav(historie, výběr_, lidé_, agregace_[std::clamp(agregace->currentIndex(), 0, 3)],
-                  skrytéOsoby);
-    const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
-    graf_->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
 }
 
 void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
@@ -677,7 +732,7 @@ void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
         QTimer::singleShot(0, this, &OknoVýsledků::obnovSouhrn);
     };
     nabídkaLidí->addAction(QStringLiteral("Ukázat &všechny"), this, [this, změněno] {
-        skrytí_.clear();
+        skrytí.clear();
         for (QAction* a : nabídkaLidí->actions()) {
             const QSignalBlocker ticho(a);
             if (a->isCheckable()) a->setChecked(true);
@@ -686,17 +741,17 @@ void OknoVýsledků::nabídniLidi(const std::vector<SouhrnOsoby>& řádky) {
     });
     nabídkaLidí->addSeparator();
     for (const SouhrnOsoby& r : řádky) {
-        const QString jméno = lidé_->jméno(r.osoba);
+        const QString jméno = osoby->jméno(r.osoba);
         QString text = jméno;
         QAction* a = nabídkaLidí->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(jméno);
         a->setCheckable(true);
-        a->setChecked(!skrytí_.contains(jméno));
+        a->setChecked(!skrytí.contains(jméno));
         connect(a, &QAction::toggled, this, [this, jméno, změněno](bool ukázat) {
             if (ukázat)
-                skrytí_.removeAll(jméno);
-            else if (!skrytí_.contains(jméno))
-                skrytí_ << jméno;
+                skrytí.removeAll(jméno);
+            else if (!skrytí.contains(jméno))
+                skrytí << jméno;
             změněno();
         });
     }
@@ -730,7 +785,7 @@ void OknoVýsledků::rozvrhni() {
     // Every row of the summary in sight, unless the chart would get less than
     // a third of the window: then the summary scrolls.
     const int třetina = height() / 3;
-    graf_->setMinimumHeight(std::max(graf_->minimumSizeHint().height(), třetina));
+    grafÚspěšnosti->setMinimumHeight(std::max(grafÚspěšnosti->minimumSizeHint().height(), třetina));
     // No more than what the rest leaves once laid out: the menu and the status
     // bar, the games' least, the filters and the tabs, the chart's least; a
     // window made to grow past the screen (at 2× on 1280 × 1024) would hide
@@ -738,14 +793,14 @@ void OknoVýsledků::rozvrhni() {
     // does not make it grow.
     const int em = fontMetrics().height();
     int nejméně = std::min(výškaSouhrnu, em * 4);
-    if (isVisible() && souhrn_->isVisible()) {
-        const int zbytek = height() - dělič_->height() + tabulka->minimumHeight() +
-                           2 * dělič_->handleWidth() + levá_->minimumSizeHint().height() -
-                           souhrn_->minimumHeight() + graf_->minimumHeight();
+    if (isVisible() && souhrn->isVisible()) {
+        const int zbytek = height() - dělič->height() + tabulka->minimumHeight() +
+                           2 * dělič->handleWidth() + levá->minimumSizeHint().height() -
+                           souhrn->minimumHeight() + grafÚspěšnosti->minimumHeight();
         nejméně = std::min(výškaSouhrnu, std::max({třetina, em * 6}));
         nejméně = std::min(nejméně, std::max(em * 4, height() - zbytek));
     }
-    for (QTableWidget* t : {souhrn_, rekordy_}) {
+    for (QTableWidget* t : {souhrn, přehledRekordů}) {
         t->setMinimumHeight(nejméně);
         t->setMaximumHeight(výškaSouhrnu);
     }
@@ -760,18 +815,18 @@ void OknoVýsledků::obnovVzájemně() {
     const int a = vzájemněA->currentData().isValid() ? vzájemněA->currentData().toInt() : -1;
     const int b = vzájemněB->currentData().isValid() ? vzájemněB->currentData().toInt() : -1;
     if (a < 0 || b < 0 || a == b) {
-        vzájemně_->setText(QStringLiteral("Zvolte dva různé hráče."));
+        výsledekVzájemně->setText(QStringLiteral("Zvolte dva různé hráče."));
     } else {
-        const Vzájemně v = vzájemně(historie->hry, výběr_, *lidé_, a, b);
-        vzájemně_->setText(
+        const Vzájemně v = vzájemně(historie->hry, výběr, *osoby, a, b);
+        výsledekVzájemně->setText(
             QStringLiteral("Spolu: %1. Výhry: %2 %3, %4 %5; jinak (remíza nebo jiný hráč) %6.")
-                .arg(početně(v.her, "hra", "hry", "her"), lidé_->jméno(a))
+                .arg(početně(v.her, "hra", "hry", "her"), osoby->jméno(a))
                 .arg(v.výherA)
-                .arg(lidé_->jméno(b))
+                .arg(osoby->jméno(b))
                 .arg(v.výherB)
                 .arg(početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
     }
-    vzájemně_->setAccessibleName(vzájemně_->text());
+    výsledekVzájemně->setAccessibleName(výsledekVzájemně->text());
 }
 
 void OknoVýsledků::ukažNápovědu() {
@@ -791,8 +846,8 @@ void OknoVýsledků::ukažNápovědu() {
             "kliknutí na položku legendy také.</p>"
             "<p>Historie: %1<br>Jména u stolu: %2<br>Řádek souboru jmen „2026-03-01 2 Petr“ "
             "znamená, že od 1. 3. 2026 sedí na 2. místě Petr; # začíná poznámku.</p>")
-            .arg(QDir::toNativeSeparators(soubor_).toHtmlEscaped(),
-                 QDir::toNativeSeparators(souborJmen_).toHtmlEscaped());
+            .arg(QDir::toNativeSeparators(cestaHistorie).toHtmlEscaped(),
+                 QDir::toNativeSeparators(cestaJmen).toHtmlEscaped());
     QMessageBox okno(QMessageBox::NoIcon, QStringLiteral("Nápověda"), text, QMessageBox::Close,
                      this);
     okno.setAccessibleName(QStringLiteral("Nápověda"));
@@ -821,7 +876,7 @@ void OknoVýsledků::zvolHru(int hra) {
 
 void OknoVýsledků::otevřiDialogem() {
     const QString vybraný = QFileDialog::getOpenFileName(
-        this, QStringLiteral("Otevřít historii"), QFileInfo(soubor_).absolutePath(),
+        this, QStringLiteral("Otevřít historii"), QFileInfo(cestaHistorie).absolutePath(),
         QStringLiteral("Historie her (*.txt);;Všechny soubory (*)"));
     if (!vybraný.isEmpty()) otevři(vybraný);
 }
@@ -829,14 +884,14 @@ void OknoVýsledků::otevřiDialogem() {
 QString OknoVýsledků::exportuj(const QString& cíl) const {
     // The history itself is never written to, under whatever name: the same
     // path, a link to it, it through a link, or another hard link of it.
-    if (QFileInfo(cíl).absoluteFilePath() == soubor_ ||
-        soubor::stavSouboru(cíl).stejnýSoubor(soubor::stavSouboru(soubor_)))
+    if (QFileInfo(cíl).absoluteFilePath() == cestaHistorie ||
+        soubor::stavSouboru(cíl).stejnýSoubor(soubor::stavSouboru(cestaHistorie)))
         return QStringLiteral("Do souboru historie se export nezapisuje, zvolte jiný soubor.");
     // Written beside the target and put in its place whole, so that a failure
     // leaves an older export as it was.
     QSaveFile soubor(cíl);
     soubor.setDirectWriteFallback(false);
-    const QByteArray csv = csvHer(historie->hry, *lidé_);
+    const QByteArray csv = csvHer(historie->hry, *osoby);
     if (!soubor.open(QIODevice::WriteOnly) || soubor.write(csv) != csv.size() || !soubor.commit())
         return QStringLiteral("Soubor „") +
                QDir::toNativeSeparators(QFileInfo(cíl).absoluteFilePath()) +
@@ -845,8 +900,8 @@ QString OknoVýsledků::exportuj(const QString& cíl) const {
 }
 
 void OknoVýsledků::exportujDialogem() {
-    const QString návrh = QFileInfo(soubor_).absolutePath() + QStringLiteral("/") +
-                          QFileInfo(soubor_).completeBaseName() + QStringLiteral(".csv");
+    const QString návrh = QFileInfo(cestaHistorie).absolutePath() + QStringLiteral("/") +
+                          QFileInfo(cestaHistorie).completeBaseName() + QStringLiteral(".csv");
     const QString cíl = QFileDialog::getSaveFileName(this, QStringLiteral("Exportovat CSV"), návrh,
                                                      QStringLiteral("CSV (*.csv)"));
     if (cíl.isEmpty()) return;

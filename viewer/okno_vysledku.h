@@ -19,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QTableView;
 class QTableWidget;
+class QTabWidget;
+class QVBoxLayout;
 class QSplitter;
 class QMenu;
 
@@ -40,7 +42,7 @@ public:
 
     // Shows the history in the file and follows it from now on.
     void otevři(const QString& soubor);
-    const QString& soubor() const { return soubor_; }
+    const QString& soubor() const { return cestaHistorie; }
 
     // Writes the CSV export; the error for the user, empty when written.
     QString exportuj(const QString& cíl) const;
@@ -51,33 +53,33 @@ public:
 
     ModelHer* modelHer() const { return model; }
     QTableView* tabulkaHer() const { return tabulka; }
-    QTableWidget* tabulkaSouhrnu() const { return souhrn_; }
-    Graf* graf() const { return graf_; }
+    QTableWidget* tabulkaSouhrnu() const { return souhrn; }
+    Graf* graf() const { return grafÚspěšnosti; }
     QComboBox* volbaObdobí() const { return období; }
     QComboBox* volbaHráčů() const { return velikost; }
     QComboBox* volbaAgregace() const { return agregace; }
-    QDateEdit* volbaOd() const { return od_; }
-    QDateEdit* volbaPo() const { return po_; }
-    QTableWidget* tabulkaRekordů() const { return rekordy_; }
+    QDateEdit* volbaOd() const { return datumOd; }
+    QDateEdit* volbaPo() const { return datumPo; }
+    QTableWidget* tabulkaRekordů() const { return přehledRekordů; }
     // The people shown: a button with a menu of everyone in the games chosen.
     QPushButton* volbaLidí() const { return lidéVolba; }
     // What was last announced to a screen reader, such as a filter's new value.
-    const Ohlašovatel& ohlašovatel() const { return *ohlašovatel_; }
+    const Ohlašovatel& ohlašovatel() const { return *ohlašovatelVoleb; }
     QComboBox* volbaVzájemněA() const { return vzájemněA; }
     QComboBox* volbaVzájemněB() const { return vzájemněB; }
-    QLabel* textVzájemně() const { return vzájemně_; }
+    QLabel* textVzájemně() const { return výsledekVzájemně; }
     // The text in place of the table while there is no history yet.
-    QLabel* prázdná() const { return prázdná_; }
+    QLabel* prázdná() const { return prázdnáHistorie; }
     bool ukazujePrázdnou() const;
     // The names file beside the history, and what was read from it.
-    const QString& souborJmen() const { return souborJmen_; }
-    const Lidé& lidé() const { return *lidé_; }
+    const QString& souborJmen() const { return cestaJmen; }
+    const Lidé& lidé() const { return *osoby; }
     // The time the summary's periods count back from; the clock when invalid.
     void nastavTeď(const QDateTime& teď) {
-        teď_ = teď;
+        pevnýČas = teď;
         obnovSouhrn();
     }
-    QLabel* chyba() const { return chyba_; }
+    QLabel* chyba() const { return textChyby; }
     QLabel* stavovýŘádek() const { return stav; }
 
     // Every read runs in another thread; the window meanwhile says so.
@@ -93,10 +95,27 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // Building the window, in the order its parts are made.
+    void postavNabídky();
+    void postavStřed();
+    void postavTabulkuHer();
+    void postavVolby(QVBoxLayout* levýSloupec);
+    void postavKarty(QVBoxLayout* levýSloupec);
+    void postavTabulkySouhrnu();
+    QWidget* postavVzájemně();
+    void postavStavovýŘádek();
+    void zvolVelikost();
+    void seřaďFokus();
+    // Wiring: what each part does when used.
+    void propoj();
+
     void načti();
     void ukažČtení();
     void použij(std::shared_ptr<const Historie> nová, bool celá = true);
     void obnovSouhrn();
+    void vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky);
+    void vyplňRekordy();
+    void nabídniVzájemně(const std::vector<SouhrnOsoby>& řádky);
     void zvolHru(int hra);
     void otevřiDialogem();
     void exportujDialogem();
@@ -112,39 +131,40 @@ private:
     void ukažOProgramu();
     QString textStavuJmen() const;
 
-    QString soubor_;
+    QString cestaHistorie;
     std::shared_ptr<const Historie> historie;
     ModelHer* model;
     QTableView* tabulka;
-    QTableWidget* souhrn_;
-    Graf* graf_;
+    QTableWidget* souhrn;
+    Graf* grafÚspěšnosti;
     QComboBox* období;
     QComboBox* velikost;
     QComboBox* agregace;
-    QDateEdit* od_;
-    QDateEdit* po_;
+    QDateEdit* datumOd;
+    QDateEdit* datumPo;
     QWidget* rozsah; // the range's dates
     QPushButton* lidéVolba;
-    QSplitter* dělič_;
-    QWidget* levá_;
+    QSplitter* dělič;
+    QWidget* levá;
     QMenu* nabídkaLidí;
-    QStringList skrytí_; // the people not shown, by name
-    Ohlašovatel* ohlašovatel_;
-    QTableWidget* rekordy_;
+    QTabWidget* karty;  // the summary, the records, head to head
+    QStringList skrytí; // the people not shown, by name
+    Ohlašovatel* ohlašovatelVoleb;
+    QTableWidget* přehledRekordů;
     QComboBox* vzájemněA;
     QComboBox* vzájemněB;
-    QLabel* vzájemně_;
-    QLabel* prázdná_;
+    QLabel* výsledekVzájemně;
+    QLabel* prázdnáHistorie;
     QStackedWidget* místoTabulky;
-    std::vector<int> výběr_;
-    QString souborJmen_;
+    std::vector<int> výběr;
+    QString cestaJmen;
     SouborJmen jména;
-    std::shared_ptr<const Lidé> lidé_;
+    std::shared_ptr<const Lidé> osoby;
     soubor::StavSouboru stavJmen; // the names file when it was last read
     QTimer kontrolaJmen;          // it is looked at this often
-    QDateTime teď_;
+    QDateTime pevnýČas;
     int výškaSouhrnu = 0;
-    QLabel* chyba_;
+    QLabel* textChyby;
     QLabel* stav;
     QPushButton* přeskočené;
     SledováníHistorie sledování;

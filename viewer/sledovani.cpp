@@ -10,17 +10,17 @@ namespace {
 // so that a file rewritten in place under the same name is read again whole.
 constexpr qint64 KONTROLNÍ_KONEC = 64;
 
-QByteArray přečtiKonec(const QString& soubor, qint64 do_, soubor::StavSouboru* otevřený) {
-    const qint64 od = std::max<qint64>(0, do_ - KONTROLNÍ_KONEC);
+QByteArray přečtiKonec(const QString& soubor, qint64 po, soubor::StavSouboru* otevřený) {
+    const qint64 od = std::max<qint64>(0, po - KONTROLNÍ_KONEC);
     QByteArray bajty;
     const int chyba = soubor::čti(
         soubor,
         [&](QByteArrayView kus) {
-            bajty.append(kus.first(std::min<qsizetype>(kus.size(), do_ - od - bajty.size())));
-            return bajty.size() < do_ - od;
+            bajty.append(kus.first(std::min<qsizetype>(kus.size(), po - od - bajty.size())));
+            return bajty.size() < po - od;
         },
         od, otevřený);
-    if (chyba != 0 || bajty.size() != do_ - od) return QByteArray("\n-", 2);
+    if (chyba != 0 || bajty.size() != po - od) return QByteArray("\n-", 2);
     return bajty;
 }
 
@@ -35,7 +35,7 @@ struct SledováníHistorie::Výsledek {
 };
 
 SledováníHistorie::SledováníHistorie(QObject* rodič)
-    : QObject(rodič), historie_(std::make_shared<Historie>()) {
+    : QObject(rodič), historieSouboru(std::make_shared<Historie>()) {
     // A change seen by the watch is read a moment later, once the writer's
     // burst of events is over (the game writes a block in one call; a block
     // read half written is read again from its start next time).
@@ -61,7 +61,7 @@ void SledováníHistorie::nastavHlídání(bool h, int kontrolaMs) {
     kontrolovat = kontrolaMs > 0;
     if (kontrolovat) {
         kontrola.setInterval(kontrolaMs);
-        if (!soubor_.isEmpty()) kontrola.start();
+        if (!sledovaný.isEmpty()) kontrola.start();
     } else {
         kontrola.stop();
     }
@@ -81,15 +81,16 @@ void SledováníHistorie::zastavČtení() {
 void SledováníHistorie::hlídej() {
     if (!hlídat) return;
     // The watch on the file itself is lost when the file is replaced or first made.
-    if (QFileInfo(soubor_).isFile() && !hlídač.files().contains(soubor_)) hlídač.addPath(soubor_);
+    if (QFileInfo(sledovaný).isFile() && !hlídač.files().contains(sledovaný))
+        hlídač.addPath(sledovaný);
 }
 
 void SledováníHistorie::otevři(const QString& soubor) {
     zastavČtení();
-    soubor_ = QFileInfo(soubor).absoluteFilePath();
+    sledovaný = QFileInfo(soubor).absoluteFilePath();
     if (!hlídač.files().isEmpty()) hlídač.removePaths(hlídač.files());
     if (!hlídač.directories().isEmpty()) hlídač.removePaths(hlídač.directories());
-    const QString adresář = QFileInfo(soubor_).absolutePath();
+    const QString adresář = QFileInfo(sledovaný).absolutePath();
     if (hlídat && QFileInfo(adresář).isDir()) hlídač.addPath(adresář);
     // The history of the file before stays until this one's is read; the
     // window shows none of it meanwhile.
@@ -100,35 +101,35 @@ void SledováníHistorie::otevři(const QString& soubor) {
 }
 
 void SledováníHistorie::načti() {
-    if (soubor_.isEmpty()) return;
+    if (sledovaný.isEmpty()) return;
     spusť(true);
 }
 
 void SledováníHistorie::zkontroluj() {
-    if (soubor_.isEmpty()) return;
+    if (sledovaný.isEmpty()) return;
     // Whatever changes meanwhile is looked at once the read is done; a read
     // is never started over for a change.
     if (čte()) {
         znovu = true;
         return;
     }
-    if (soubor::stavSouboru(soubor_) != naposledy) spusť(false);
+    if (soubor::stavSouboru(sledovaný) != naposledy) spusť(false);
 }
 
 void SledováníHistorie::spusť(bool celá) {
     zastavČtení();
     // Watched before it is looked at, so that no change falls between the two.
     hlídej();
-    naposledy = soubor::stavSouboru(soubor_);
+    naposledy = soubor::stavSouboru(sledovaný);
     znovu = false;
     // Going on is possible only in the file read before, grown, with the
     // bytes before the point unchanged; the thread looks at all that.
-    celá = celá || !přečtený.existuje || !historie_->chyba.isEmpty();
+    celá = celá || !přečtený.existuje || !historieSouboru->chyba.isEmpty();
     zrušit = std::make_shared<std::atomic<bool>>(false);
     hotovo = false;
     const quint64 tato = ++generace;
-    čtení = std::thread([this, cesta = soubor_, z = zrušit, tato, celá, od = historie_->pokračování,
-                         dřív = přečtený, konecDřív = konec] {
+    čtení = std::thread([this, cesta = sledovaný, z = zrušit, tato, celá,
+                         od = historieSouboru->pokračování, dřív = přečtený, konecDřív = konec] {
         auto v = std::make_shared<Výsledek>();
         v->generace = tato;
         v->celá = celá;
@@ -166,12 +167,12 @@ void SledováníHistorie::převezmi(const std::shared_ptr<Výsledek>& v) {
     hotovo = true;
     zrušit.reset();
     if (v->celá) {
-        historie_ = std::make_shared<Historie>(std::move(v->historie));
+        historieSouboru = std::make_shared<Historie>(std::move(v->historie));
     } else {
         // The same object: the table and the chart are told at once below.
-        připoj(*historie_, std::move(v->historie));
+        připoj(*historieSouboru, std::move(v->historie));
     }
-    přečtený = historie_->chyba.isEmpty() ? v->přečtený : soubor::StavSouboru{};
+    přečtený = historieSouboru->chyba.isEmpty() ? v->přečtený : soubor::StavSouboru{};
     konec = v->konec;
     if (přečteno) přečteno(v->celá);
     if (znovu) {

@@ -33,9 +33,9 @@ public:
     // Looks whether the file changed since the last read, and reads what did.
     void zkontroluj();
 
-    const QString& soubor() const { return soubor_; }
+    const QString& soubor() const { return sledovaný; }
     bool čte() const { return čtení.joinable() && !hotovo; }
-    std::shared_ptr<const Historie> historie() const { return historie_; }
+    std::shared_ptr<const Historie> historie() const { return historieSouboru; }
 
     // Called after each read with the history as it now is; celá: it was read
     // from the start (another file, or the same replaced or cut), otherwise
@@ -59,8 +59,8 @@ private:
     void zastavČtení();
     void hlídej();
 
-    QString soubor_;
-    std::shared_ptr<Historie> historie_;
+    QString sledovaný;
+    std::shared_ptr<Historie> historieSouboru;
     QFileSystemWatcher hlídač;
     QTimer odklad;
     QTimer kontrola;

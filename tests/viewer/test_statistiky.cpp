@@ -3,12 +3,10 @@
 // figures worked out by hand.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-
 #include <cmath>
-#include <ctime>
 #include <limits>
 
+#include "casova_zona.h"
 #include "hry.h"
 #include "jmena.h"
 
@@ -315,47 +313,35 @@ namespace {
 // change, where a day is 23 or 25 hours long: in the Czech zone, not the one
 // the suite happens to run in, and back to that one afterwards.
 TEST(Statistiky, ČasyPřesZměnuHodin) {
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Prague")))
-        GTEST_SKIP() << "no tzdata for Europe/Prague";
-    const QByteArray předtím = qgetenv("TZ");
-    const bool bylo = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "Europe/Prague");
-    ::tzset();
-    {
-        const QDate jaro(2026, 3, 29), podzim(2026, 10, 25);
-        std::vector<ZáznamHry> hry;
-        for (const QDateTime& kdy :
-             {QDateTime(jaro, QTime(1, 30)), QDateTime(jaro, QTime(3, 30)),
-              QDateTime(jaro, QTime(23, 0)), QDateTime(podzim, QTime(1, 0)),
-              QDateTime(podzim, QTime(4, 0)), QDateTime(podzim, QTime(22, 0)),
-              QDateTime(QDate(2026, 10, 26), QTime(8, 0))})
-            hry.push_back(hra(kdy, {{36, 50}}));
-        std::vector<int> výběr(hry.size());
-        for (size_t i = 0; i < výběr.size(); ++i) výběr[i] = static_cast<int>(i);
-        const std::vector<ŘadaGrafu> řady = řadyGrafu(hry, výběr, Lidé(), Agregace::Hra);
-        ASSERT_EQ(řady.back().body.size(), hry.size());
+    if (!VZóně::známá("Europe/Prague")) GTEST_SKIP() << "no tzdata for Europe/Prague";
+    const VZóně zóna("Europe/Prague");
+    const QDate jaro(2026, 3, 29), podzim(2026, 10, 25);
+    std::vector<ZáznamHry> hry;
+    for (const QDateTime& kdy : {QDateTime(jaro, QTime(1, 30)), QDateTime(jaro, QTime(3, 30)),
+                                 QDateTime(jaro, QTime(23, 0)), QDateTime(podzim, QTime(1, 0)),
+                                 QDateTime(podzim, QTime(4, 0)), QDateTime(podzim, QTime(22, 0)),
+                                 QDateTime(QDate(2026, 10, 26), QTime(8, 0))})
+        hry.push_back(hra(kdy, {{36, 50}}));
+    std::vector<int> výběr(hry.size());
+    for (size_t i = 0; i < výběr.size(); ++i) výběr[i] = static_cast<int>(i);
+    const std::vector<ŘadaGrafu> řady = řadyGrafu(hry, výběr, Lidé(), Agregace::Hra);
+    ASSERT_EQ(řady.back().body.size(), hry.size());
+    for (size_t i = 0; i < hry.size(); ++i)
+        EXPECT_EQ(řady.back().body[i].kdy, hry[i].kdy.toMSecsSinceEpoch())
+            << hry[i].kdy.toString(Qt::ISODate).toStdString();
+    // And so are the times the table sorts by, and a filter's bounds.
+    const std::vector<qint64> řazení = datumProŘazení(hry);
+    for (size_t i = 0; i < hry.size(); ++i)
+        EXPECT_EQ(řazení[i], hry[i].kdy.toMSecsSinceEpoch())
+            << hry[i].kdy.toString(Qt::ISODate).toStdString();
+    for (const QDate& den : {jaro, podzim}) {
+        const std::vector<int> dne = hryFiltru(hry, {0, Období::Vlastní, den, den}, {});
+        std::vector<int> čekám;
         for (size_t i = 0; i < hry.size(); ++i)
-            EXPECT_EQ(řady.back().body[i].kdy, hry[i].kdy.toMSecsSinceEpoch())
-                << hry[i].kdy.toString(Qt::ISODate).toStdString();
-        // And so are the times the table sorts by, and a filter's bounds.
-        const std::vector<qint64> řazení = datumProŘazení(hry);
-        for (size_t i = 0; i < hry.size(); ++i)
-            EXPECT_EQ(řazení[i], hry[i].kdy.toMSecsSinceEpoch())
-                << hry[i].kdy.toString(Qt::ISODate).toStdString();
-        for (const QDate& den : {jaro, podzim}) {
-            const std::vector<int> dne = hryFiltru(hry, {0, Období::Vlastní, den, den}, {});
-            std::vector<int> čekám;
-            for (size_t i = 0; i < hry.size(); ++i)
-                if (hry[i].kdy >= den.startOfDay() && hry[i].kdy < den.addDays(1).startOfDay())
-                    čekám.push_back(int(i));
-            EXPECT_EQ(dne, čekám) << den.toString(Qt::ISODate).toStdString();
-        }
+            if (hry[i].kdy >= den.startOfDay() && hry[i].kdy < den.addDays(1).startOfDay())
+                čekám.push_back(int(i));
+        EXPECT_EQ(dne, čekám) << den.toString(Qt::ISODate).toStdString();
     }
-    if (bylo)
-        qputenv("TZ", předtím);
-    else
-        qunsetenv("TZ");
-    ::tzset();
 }
 
 } // namespace

@@ -47,7 +47,10 @@ using namespace dvojkar;
 
 namespace {
 
-std::vector<std::string> řádky(std::initializer_list<std::pair<int16_t, int32_t>> hráči) {
+// Each player's points and attempts.
+using Hráči = std::vector<std::pair<int16_t, int32_t>>;
+
+std::vector<std::string> řádky(const Hráči& hráči) {
     Modul m;
     m.počet_hráčů = static_cast<int16_t>(hráči.size());
     int i = 0;
@@ -60,11 +63,58 @@ std::vector<std::string> řádky(std::initializer_list<std::pair<int16_t, int32_
 }
 
 // Appends a block as the game does, in the Czech locale.
-void zapiš(const QString& soubor, const QDateTime& kdy,
-           std::initializer_list<std::pair<int16_t, int32_t>> hráči) {
+void zapiš(const QString& soubor, const QDateTime& kdy, const Hráči& hráči) {
     const ZápisHistorie z =
         zapišHistorii(kdy, QLocale(QStringLiteral("cs_CZ")), řádky(hráči), soubor);
     ASSERT_TRUE(z.zapsáno) << z.chyba.toStdString();
+}
+
+// A game played: when it ended and each player's points and attempts.
+struct Dohraná {
+    QDateTime kdy;
+    Hráči hráči;
+};
+
+// Three games of two players, an hour apart on one day.
+std::vector<Dohraná> hryJednohoDne() {
+    const QDate den(2026, 12, 18);
+    return {{QDateTime(den, QTime(13, 5)), {{12, 30}, {24, 41}}},
+            {QDateTime(den, QTime(14, 5)), {{30, 40}, {6, 20}}},
+            {QDateTime(den, QTime(15, 5)), {{20, 30}, {16, 41}}}};
+}
+
+// A game of two players on 10 January.
+Dohraná hraDvou() {
+    return {QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}}};
+}
+
+// A game of two, one of one and one of three players, in January and February.
+std::vector<Dohraná> hryRůznýchVelikostí() {
+    return {hraDvou(),
+            {QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}}},
+            {QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}}}};
+}
+
+QByteArray bajtyBloku(const char* datum, const Hráči& hráči) {
+    return blokHistorie(QString::fromUtf8(datum), řádky(hráči)).bajty;
+}
+
+bool zapišBajty(const QString& soubor, const QByteArray& bajty, bool připsat = false) {
+    QFile f(soubor);
+    return f.open(připsat ? QIODevice::Append : QIODevice::WriteOnly) &&
+           f.write(bajty) == bajty.size();
+}
+
+QByteArray obsahSouboru(const QString& soubor) {
+    QFile f(soubor);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nelze přečíst");
+}
+
+// What the window's CSV export wrote to the file, or the error it gave.
+std::string exportováno(const OknoVýsledků& okno, const QString& cíl) {
+    const QString chyba = okno.exportuj(cíl);
+    if (!chyba.isEmpty()) return "export failed: " + chyba.toStdString();
+    return obsahSouboru(cíl).toStdString();
 }
 
 struct Otisk {
@@ -109,12 +159,90 @@ protected:
         soubor = adresář.filePath(QStringLiteral("Dvojkar.historie.txt"));
     }
     QString cesta(const char* jméno) const { return adresář.filePath(QString::fromUtf8(jméno)); }
+    // Writes the games into the history as the game does and opens it.
+    void zapišAOtevři(OknoVýsledků& okno, const std::vector<Dohraná>& hry) {
+        for (const Dohraná& h : hry) ASSERT_NO_FATAL_FAILURE(zapiš(soubor, h.kdy, h.hráči));
+        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    }
+    // The same in the window shown.
+    void ukažAOtevři(OknoVýsledků& okno, const std::vector<Dohraná>& hry) {
+        okno.show();
+        zapišAOtevři(okno, hry);
+    }
+    // At the sizes a 1280 × 1024 screen gives at 1× and at 2× (the same
+    // layout at half the logical size): a window made at the size and shown,
+    // the history opened in it, then looked at.
+    void veVelikostechObrazovky(const std::function<void(OknoVýsledků&, QSize)>& ověř) {
+        for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
+            SCOPED_TRACE(velikost.width());
+            OknoVýsledků okno;
+            okno.resize(velikost);
+            okno.show();
+            ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+            QTest::qWait(50);
+            ověř(okno, velikost);
+        }
+    }
     QTemporaryDir adresář;
     QString soubor;
 };
 
 QString buňka(const OknoVýsledků& okno, int řádek, int sloupec) {
     return okno.modelHer()->index(řádek, sloupec).data().toString();
+}
+
+// The first player's points of every game in the file's order, as the window has them.
+std::vector<int64_t> prvníBody(const OknoVýsledků& okno) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& h : okno.modelHer()->historie().hry) r.push_back(h.hráči[0].body);
+    return r;
+}
+
+std::vector<int64_t> prvníBody(const Historie& h) {
+    std::vector<int64_t> r;
+    for (const ZáznamHry& z : h.hry) r.push_back(z.hráči[0].body);
+    return r;
+}
+
+// As root, runs the named test again in a child as nobody (65534), where
+// permissions apply; true when this process is that child (or no root) and
+// the case is to run here. Where the child cannot run, the test is skipped.
+bool jakoNikdo(const char* test) {
+    if (::geteuid() != 0) return true;
+    QProcess p;
+    p.setProgram(QStringLiteral("setpriv"));
+    p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                    QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                    QCoreApplication::applicationFilePath(),
+                    QStringLiteral("--gtest_filter=") + QString::fromUtf8(test)});
+    QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+    prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    p.setProcessEnvironment(prostředí);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForStarted(10000)) {
+        [] { GTEST_SKIP() << "setpriv cannot be run here"; }();
+        return false;
+    }
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished(5000);
+        ADD_FAILURE() << "the case run as nobody did not end within 60 s";
+        return false;
+    }
+    const QString výstup = QString::fromUtf8(p.readAll());
+    if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127)) {
+        [&] {
+            GTEST_SKIP() << "nobody (65534) cannot run this binary here: " << výstup.toStdString();
+        }();
+        return false;
+    }
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
+    EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
+    return false;
 }
 
 } // namespace
@@ -137,11 +265,11 @@ TEST_F(Prohlížeč, KterýSoubor) {
 }
 
 TEST_F(Prohlížeč, TabulkaNejnovějšíNahořeVítězTučněŘazeníPodleSloupců) {
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 12, 19), QTime(0, 0)), {{18, 20}, {18, 30}, {0, 0}});
-    zapiš(soubor, QDateTime(QDate(2026, 12, 20), QTime(20, 15)), {{36, 36}});
     OknoVýsledků okno;
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(zapišAOtevři(
+        okno, {{QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}}},
+               {QDateTime(QDate(2026, 12, 19), QTime(0, 0)), {{18, 20}, {18, 30}, {0, 0}}},
+               {QDateTime(QDate(2026, 12, 20), QTime(20, 15)), {{36, 36}}}}));
     EXPECT_EQ(okno.windowTitle(), QStringLiteral("Dvojkar.historie.txt – Dvojkar – výsledky"));
     const ModelHer* m = okno.modelHer();
     ASSERT_EQ(m->rowCount(), 3);
@@ -185,11 +313,10 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
     // The file holds minutes.
     const QDateTime právě = QDateTime::currentDateTime();
     const QDateTime teď(právě.date(), QTime(právě.time().hour(), právě.time().minute()));
-    zapiš(soubor, teď.addDays(-40), {{30, 40}, {6, 30}});
-    zapiš(soubor, teď.addDays(-10), {{10, 20}, {26, 30}});
-    zapiš(soubor, teď.addDays(-2), {{18, 40}, {18, 20}});
     OknoVýsledků okno;
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(zapišAOtevři(okno, {{teď.addDays(-40), {{30, 40}, {6, 30}}},
+                                                {teď.addDays(-10), {{10, 20}, {26, 30}}},
+                                                {teď.addDays(-2), {{18, 40}, {18, 20}}}}));
     okno.nastavTeď(teď);
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto řádek = [&](int r) {
@@ -251,15 +378,13 @@ TEST_F(Prohlížeč, SouborSeNikdyNemění) {
 // A game ending while the window is open shows within moments; the chosen game
 // and the sort stay.
 TEST_F(Prohlížeč, NováHraSeObjevíVýběrAŘazeníZůstanou) {
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
+    const std::vector<Dohraná> hry = hryJednohoDne();
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, {hry[0], hry[1]}));
     okno.tabulkaHer()->sortByColumn(ModelHer::PRVNÍ_HRÁČ, Qt::AscendingOrder);
     okno.tabulkaHer()->selectRow(1);
     ASSERT_EQ(buňka(okno, 1, ModelHer::PRVNÍ_HRÁČ), QStringLiteral("30"));
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
+    zapiš(soubor, hry[2].kdy, hry[2].hráči);
     ASSERT_TRUE(počkej([&] { return okno.modelHer()->rowCount() == 3; }));
     EXPECT_EQ(okno.modelHer()->sloupecŘazení(), ModelHer::PRVNÍ_HRÁČ);
     EXPECT_EQ(okno.tabulkaHer()->horizontalHeader()->sortIndicatorSection(), ModelHer::PRVNÍ_HRÁČ);
@@ -296,12 +421,8 @@ TEST_F(Prohlížeč, SouborVznikneAžPoOtevření) {
 // Choosing a game in the table chooses it in the chart and back; the chart's
 // point is told to a screen reader as date, player and rate.
 TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(14, 5)), {{30, 40}, {6, 20}});
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(15, 5)), {{20, 30}, {16, 41}});
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, hryJednohoDne()));
     okno.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&okno));
     Graf* g = okno.graf();
@@ -346,10 +467,8 @@ TEST_F(Prohlížeč, GrafATabulkaSeShodnou) {
 
 // A file dropped on the window is opened instead.
 TEST_F(Prohlížeč, PuštěnýSouborSeOtevře) {
-    zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, {hryJednohoDne()[0]}));
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QStringLiteral(DVOJKAR_VZORKY "/en_US.txt"))});
     QDragEnterEvent vstup(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -376,18 +495,12 @@ TEST_F(Prohlížeč, PřeskočenéŘádkyVeStavovémŘádku) {
 
 // One row per player per game, RFC 4180 quoting, ISO 8601 dates where read.
 TEST_F(Prohlížeč, ExportCsv) {
-    QFile f(soubor);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{12, 30}, {24, 41}})).bajty);
-    f.write(blokHistorie(QStringLiteral("Večer, \"po večeři\""), řádky({{36, 36}})).bajty);
-    f.write(blokHistorie(QStringLiteral("19.12.26"), řádky({{18, 20}, {18, 30}})).bajty);
-    f.close();
+    ASSERT_TRUE(zapišBajty(soubor, bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}}) +
+                                       bajtyBloku("Večer, \"po večeři\"", {{36, 36}}) +
+                                       bajtyBloku("19.12.26", {{18, 20}, {18, 30}})));
     OknoVýsledků okno;
     ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-    ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
-    QFile csv(cesta("výsledky.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(),
+    EXPECT_EQ(exportováno(okno, cesta("výsledky.csv")),
               "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
               "2026-12-18T13:05:00,1,2,1,,12,30,40.0,ne\r\n"
               "2026-12-18T13:05:00,1,2,2,,24,41,58.5,ano\r\n"
@@ -425,16 +538,10 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
     případy.push_back({velký, "", 0});
     // One 100 MB line between two blocks.
     const QString dlouhý = cesta("dlouhý.txt");
-    {
-        QFile f(dlouhý);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        const QByteArray blok =
-            blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{12, 30}, {24, 41}})).bajty;
-        f.write(blok);
-        f.write(QByteArray(100 << 20, 'a'));
-        f.write("\r\n");
-        f.write(blok);
-    }
+    const QByteArray blok = bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    ASSERT_TRUE(zapišBajty(dlouhý, blok));
+    ASSERT_TRUE(zapišBajty(dlouhý, QByteArray(100 << 20, 'a') + "\r\n", true));
+    ASSERT_TRUE(zapišBajty(dlouhý, blok, true));
     případy.push_back({dlouhý, "", 2});
     // Random bytes with a block in the middle.
     const QString náhodný = cesta("náhodný.txt");
@@ -442,12 +549,8 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
         std::mt19937 náhoda(7);
         QByteArray b(1 << 20, 0);
         for (char& c : b) c = static_cast<char>(náhoda());
-        b.insert(b.size() / 2,
-                 QByteArray("\r\n") +
-                     blokHistorie(QStringLiteral("18.12.26 13:05"), řádky({{36, 50}})).bajty);
-        QFile f(náhodný);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(b);
+        b.insert(b.size() / 2, QByteArray("\r\n") + bajtyBloku("18.12.26 13:05", {{36, 50}}));
+        ASSERT_TRUE(zapišBajty(náhodný, b));
     }
     případy.push_back({náhodný, "", 1});
     OknoVýsledků okno;
@@ -472,34 +575,7 @@ TEST_F(Prohlížeč, ŠpatnýVstup) {
 // case runs again in a child of this binary as nobody (65534), where the
 // permissions apply.
 TEST_F(Prohlížeč, SouborBezPrávaČíst) {
-    if (::geteuid() == 0) {
-        QProcess p;
-        p.setProgram(QStringLiteral("setpriv"));
-        p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                        QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                        QCoreApplication::applicationFilePath(),
-                        QStringLiteral("--gtest_filter=Prohlížeč.SouborBezPrávaČíst")});
-        QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
-        prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-        prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-        p.setProcessEnvironment(prostředí);
-        p.setProcessChannelMode(QProcess::MergedChannels);
-        p.start();
-        if (!p.waitForStarted(10000)) GTEST_SKIP() << "setpriv cannot be run here";
-        if (!p.waitForFinished(60000)) {
-            p.kill();
-            p.waitForFinished(5000);
-            FAIL() << "the case run as nobody did not end within 60 s";
-        }
-        const QString výstup = QString::fromUtf8(p.readAll());
-        // setpriv's own status when it cannot run the binary at all.
-        if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127))
-            GTEST_SKIP() << "nobody (65534) cannot run this binary here: " << výstup.toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
-        EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
-        return;
-    }
+    if (!jakoNikdo("Prohlížeč.SouborBezPrávaČíst")) return;
     OknoVýsledků okno;
     const QString zamčený = cesta("zamčený.txt");
     ASSERT_TRUE(QFile::copy(QStringLiteral(DVOJKAR_VZORKY "/cs_CZ.txt"), zamčený));
@@ -508,79 +584,6 @@ TEST_F(Prohlížeč, SouborBezPrávaČíst) {
     EXPECT_TRUE(okno.chyba()->text().contains(QStringLiteral("přístup odepřen")))
         << okno.chyba()->text().toStdString();
 }
-
-namespace {
-
-QByteArray bajtyBloku(const char* datum, std::initializer_list<std::pair<int16_t, int32_t>> hráči) {
-    return blokHistorie(QString::fromUtf8(datum), řádky(hráči)).bajty;
-}
-
-bool zapišBajty(const QString& soubor, const QByteArray& bajty, bool připsat = false) {
-    QFile f(soubor);
-    return f.open(připsat ? QIODevice::Append : QIODevice::WriteOnly) &&
-           f.write(bajty) == bajty.size();
-}
-
-QByteArray obsahSouboru(const QString& soubor) {
-    QFile f(soubor);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("nelze přečíst");
-}
-
-// The first player's points of every game in the file's order, as the window has them.
-std::vector<int64_t> prvníBody(const OknoVýsledků& okno) {
-    std::vector<int64_t> r;
-    for (const ZáznamHry& h : okno.modelHer()->historie().hry) r.push_back(h.hráči[0].body);
-    return r;
-}
-
-std::vector<int64_t> prvníBody(const Historie& h) {
-    std::vector<int64_t> r;
-    for (const ZáznamHry& z : h.hry) r.push_back(z.hráči[0].body);
-    return r;
-}
-
-// As root, runs the named test again in a child as nobody (65534), where
-// permissions apply; true when this process is that child (or no root) and
-// the case is to run here.
-bool jakoNikdo(const char* test, bool& přeskočit, std::string& proč) {
-    přeskočit = false;
-    if (::geteuid() != 0) return true;
-    QProcess p;
-    p.setProgram(QStringLiteral("setpriv"));
-    p.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                    QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                    QCoreApplication::applicationFilePath(),
-                    QStringLiteral("--gtest_filter=") + QString::fromUtf8(test)});
-    QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
-    prostředí.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-    prostředí.remove(QStringLiteral("XDG_RUNTIME_DIR"));
-    p.setProcessEnvironment(prostředí);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForStarted(10000)) {
-        přeskočit = true;
-        proč = "setpriv cannot be run here";
-        return false;
-    }
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished(5000);
-        ADD_FAILURE() << "the case run as nobody did not end within 60 s";
-        return false;
-    }
-    const QString výstup = QString::fromUtf8(p.readAll());
-    if (p.exitStatus() == QProcess::NormalExit && (p.exitCode() == 126 || p.exitCode() == 127)) {
-        přeskočit = true;
-        proč = "nobody (65534) cannot run this binary here: " + výstup.toStdString();
-        return false;
-    }
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0) << výstup.toStdString();
-    EXPECT_TRUE(výstup.contains(QStringLiteral("[  PASSED  ] 1 test"))) << výstup.toStdString();
-    return false;
-}
-
-} // namespace
 
 // The export never writes to the history, by whatever name it is chosen:
 // through a link to it, to a link's name while the history was opened
@@ -618,12 +621,7 @@ TEST_F(Prohlížeč, ExportNikdyNepřepíšeHistorii) {
 // even though that file itself could be written over. As nobody, since root
 // may write anywhere.
 TEST_F(Prohlížeč, NezdařenýExportNecháStarýCelý) {
-    bool přeskočit = false;
-    std::string proč;
-    if (!jakoNikdo("Prohlížeč.NezdařenýExportNecháStarýCelý", přeskočit, proč)) {
-        if (přeskočit) GTEST_SKIP() << proč;
-        return;
-    }
+    if (!jakoNikdo("Prohlížeč.NezdařenýExportNecháStarýCelý")) return;
     zapiš(soubor, QDateTime(QDate(2026, 12, 18), QTime(13, 5)), {{12, 30}, {24, 41}});
     const QString složka = cesta("zamčená");
     ASSERT_TRUE(QDir().mkpath(složka));
@@ -666,8 +664,7 @@ TEST_F(Prohlížeč, StavAChybaPročteČtečka) {
 // the same bytes at the same place), rewritten in place or cut is read again
 // whole. Whatever happened, the window then holds what a fresh read holds.
 TEST_F(Prohlížeč, ZměnySouboruČteJenCoPřibylo) {
-    QByteArray základ;
-    for (int i = 0; i < 4000; ++i) základ += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
+    const QByteArray základ = bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}}).repeated(4000);
     const QByteArray poslední = bajtyBloku("18.12.26 14:05", {{30, 40}, {6, 20}});
     const QByteArray nový = bajtyBloku("18.12.26 15:05", {{20, 30}, {16, 41}});
     struct Případ {
@@ -764,9 +761,8 @@ TEST_F(Prohlížeč, ZměnuVidíHlídáníIKontrola) {
 // Opening another file: nothing of the one before stays under the new title,
 // and a result of the read before that arrives late is thrown away.
 TEST_F(Prohlížeč, StaréČteníSeZahodí) {
-    QByteArray mnoho;
-    for (int i = 0; i < 50; ++i) mnoho += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
-    ASSERT_TRUE(zapišBajty(soubor, mnoho));
+    ASSERT_TRUE(
+        zapišBajty(soubor, bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}}).repeated(50)));
     const QString druhý = cesta("druhý.txt");
     ASSERT_TRUE(zapišBajty(druhý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
     OknoVýsledků okno;
@@ -791,13 +787,8 @@ TEST_F(Prohlížeč, StaréČteníSeZahodí) {
 
 // A read that another file's opening replaces is called off, not waited out.
 TEST_F(Prohlížeč, ČteníJinéhoSouboruZrušíPředchozí) {
-    QByteArray blok;
-    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
-    {
-        QFile f(soubor);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 100; ++i) ASSERT_EQ(f.write(blok), blok.size());
-    }
+    ASSERT_TRUE(
+        zapišBajty(soubor, bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}}).repeated(100'000)));
     const QString malý = cesta("malý.txt");
     ASSERT_TRUE(zapišBajty(malý, bajtyBloku("19.12.26 10:00", {{36, 50}})));
     OknoVýsledků okno;
@@ -812,13 +803,8 @@ TEST_F(Prohlížeč, ČteníJinéhoSouboruZrušíPředchozí) {
 // The window answers input while a large file is read: an event posted just
 // after the file is opened is handled before the read is taken in.
 TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
-    QByteArray blok;
-    for (int i = 0; i < 1000; ++i) blok += bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}});
-    {
-        QFile f(soubor);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 120; ++i) ASSERT_EQ(f.write(blok), blok.size());
-    }
+    ASSERT_TRUE(
+        zapišBajty(soubor, bajtyBloku("18.12.26 13:05", {{12, 30}, {24, 41}}).repeated(120'000)));
     OknoVýsledků okno;
     okno.show();
     okno.otevři(soubor);
@@ -835,25 +821,18 @@ TEST_F(Prohlížeč, OknoOdpovídáBěhemČtení) {
     EXPECT_EQ(okno.modelHer()->rowCount(), 120000);
 }
 
-void zapišJména(const QString& soubor, const QByteArray& obsah) {
-    QFile f(soubor);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(obsah);
-}
-
 // People instead of seats: the names file beside the history is read, shown
 // in the table, the summary, the chart, the CSV and to a screen reader, read
 // again when it changes, and its bad lines are counted by number.
 TEST_F(Prohlížeč, JménaVšude) {
-    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 3, 10), QTime(13, 5)), {{30, 40}, {6, 20}});
     const QString jména = cesta("Dvojkar.hraci.txt");
     // Petr and Jana swap seats on 1 March: still two people, not four.
-    zapišJména(jména, "2026-01-01 1 Petr\n2026-01-01 2 Jana\nšpatně\n2026-03-01 1 Jana\n"
-                      "2026-03-01 2 Petr\n2026-03-01 11 Eva\n");
+    ASSERT_TRUE(zapišBajty(jména,
+                           "2026-01-01 1 Petr\n2026-01-01 2 Jana\nšpatně\n2026-03-01 1 Jana\n"
+                           "2026-03-01 2 Petr\n2026-03-01 11 Eva\n"));
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(
+        okno, {hraDvou(), {QDateTime(QDate(2026, 3, 10), QTime(13, 5)), {{30, 40}, {6, 20}}}}));
     EXPECT_EQ(okno.souborJmen(), jména);
     EXPECT_TRUE(
         okno.textStavu().endsWith(QStringLiteral("V souboru jmen nejsou čitelné řádky 3, 6.")))
@@ -886,17 +865,14 @@ TEST_F(Prohlížeč, JménaVšude) {
     EXPECT_EQ(okno.textVzájemně()->text(),
               QStringLiteral("Spolu: 2 hry. Výhry: Petr 0, Jana 2; jinak (remíza nebo jiný hráč) "
                              "0 her."));
-    ASSERT_TRUE(okno.exportuj(cesta("výsledky.csv")).isEmpty());
-    QFile csv(cesta("výsledky.csv"));
-    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-    EXPECT_EQ(csv.readAll().toStdString(),
+    EXPECT_EQ(exportováno(okno, cesta("výsledky.csv")),
               "datum,hra,hráčů,hráč,jméno,body,pokusy,úspěšnost,vítěz\r\n"
               "2026-01-10T13:05:00,1,2,1,Petr,12,30,40.0,ne\r\n"
               "2026-01-10T13:05:00,1,2,2,Jana,24,41,58.5,ano\r\n"
               "2026-03-10T13:05:00,2,2,1,Jana,30,40,75.0,ano\r\n"
               "2026-03-10T13:05:00,2,2,2,Petr,6,20,30.0,ne\r\n");
     // A change to the file shows on its own; a seat with no name is a seat again.
-    zapišJména(jména, "2026-01-01 1 Eva\n");
+    ASSERT_TRUE(zapišBajty(jména, "2026-01-01 1 Eva\n"));
     ASSERT_TRUE(
         počkej([&] { return buňka(okno, 1, ModelHer::JMÉNA) == QStringLiteral("Eva, 2. hráč"); }));
     EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("2"));
@@ -912,12 +888,8 @@ TEST_F(Prohlížeč, JménaVšude) {
 // The filters: the size of game, the period with a range of one's own, and
 // the chart's points; the summary and the chart follow each.
 TEST_F(Prohlížeč, Filtry) {
-    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}});
-    zapiš(soubor, QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}});
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, hryRůznýchVelikostí()));
     QTableWidget* s = okno.tabulkaSouhrnu();
     auto hry = [&] {
         QStringList t;
@@ -1011,13 +983,9 @@ QAction* akce(const QPushButton* b, const QString& text) {
 // the total and the others' figures keep the games. The choice outlives the
 // other filters, and the button tells who is shown.
 TEST_F(Prohlížeč, UkázaníHráči) {
-    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{36, 50}});
-    zapiš(soubor, QDateTime(QDate(2026, 2, 10), QTime(13, 5)), {{10, 30}, {16, 41}, {10, 20}});
-    zapišJména(cesta("Dvojkar.hraci.txt"), "2026-01-01 1 Petr\n2026-01-01 3 A&B\n");
+    ASSERT_TRUE(zapišBajty(cesta("Dvojkar.hraci.txt"), "2026-01-01 1 Petr\n2026-01-01 3 A&B\n"));
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, hryRůznýchVelikostí()));
     QPushButton* lidé = okno.volbaLidí();
     ASSERT_NE(lidé->menu(), nullptr);
     EXPECT_TRUE(lidé->focusPolicy() & Qt::TabFocus);
@@ -1095,10 +1063,8 @@ TEST_F(Prohlížeč, UkázaníHráči) {
 // notification shown anew, named with the filter and its value; a change the
 // program makes, or the value already there chosen again, is not announced.
 TEST_F(Prohlížeč, ZměnaFiltruSeOhlásí) {
-    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, {hraDvou()}));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
     static QStringList slyšeno;
     slyšeno.clear();
@@ -1147,21 +1113,13 @@ TEST_F(Prohlížeč, ZměnaFiltruSeOhlásí) {
     Ohlašovatel::pošliOznámení = pošli;
 }
 
-// The window at the sizes a 1280 × 1024 screen gives at 1× and at 2× (the
-// same layout at half the logical size): every row of the summary in sight
+// The window at both sizes of the screen: every row of the summary in sight
 // with four people, the chart at least a third of the window's height.
 TEST_F(Prohlížeč, RozvrženíOkna) {
     const QDateTime kdy(QDate(2026, 1, 10), QTime(13, 5));
     for (int i = 0; i < 30; ++i)
         zapiš(soubor, kdy.addDays(i), {{9, 20}, {9, 25}, {9, 30}, {9, 22}});
-    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
-        SCOPED_TRACE(velikost.width());
-        OknoVýsledků okno;
-        okno.resize(velikost);
-        okno.show();
-        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        QTest::qWait(50);
+    veVelikostechObrazovky([](OknoVýsledků& okno, QSize velikost) {
         ASSERT_LE(okno.width(), velikost.width());
         ASSERT_LE(okno.height(), velikost.height());
         QTableWidget* s = okno.tabulkaSouhrnu();
@@ -1170,7 +1128,7 @@ TEST_F(Prohlížeč, RozvrženíOkna) {
         const int posledníDole = s->visualRect(s->model()->index(3, 0)).bottom();
         EXPECT_LE(posledníDole, s->viewport()->height());
         EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
-    }
+    });
 }
 
 // With ten people the summary scrolls rather than push the window past the
@@ -1190,14 +1148,7 @@ TEST_F(Prohlížeč, RozvrženíSDesetiLidmi) {
                {4, 22},
                {0, 20},
                {4, 25}});
-    for (const QSize velikost : {QSize(1152, 922), QSize(576, 461)}) {
-        SCOPED_TRACE(velikost.width());
-        OknoVýsledků okno;
-        okno.resize(velikost);
-        okno.show();
-        ASSERT_TRUE(otevřiAPočkej(okno, soubor));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        QTest::qWait(50);
+    veVelikostechObrazovky([](OknoVýsledků& okno, QSize velikost) {
         ASSERT_EQ(okno.tabulkaSouhrnu()->rowCount(), 10);
         EXPECT_LE(okno.height(), velikost.height());
         EXPECT_LE(okno.minimumSizeHint().height(), velikost.height());
@@ -1206,16 +1157,14 @@ TEST_F(Prohlížeč, RozvrženíSDesetiLidmi) {
         EXPECT_GE(okno.graf()->height() * 3, okno.height() - 3);
         const QTableWidget* s = okno.tabulkaSouhrnu();
         EXPECT_GE(s->viewport()->height(), 4 * s->verticalHeader()->defaultSectionSize());
-    }
+    });
 }
 
 // A line hidden by a click on its legend entry, shown again by the space bar.
 TEST_F(Prohlížeč, SkrytéČáry) {
-    zapiš(soubor, QDateTime(QDate(2026, 1, 10), QTime(13, 5)), {{12, 30}, {24, 41}});
-    zapiš(soubor, QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{20, 30}, {16, 41}});
     OknoVýsledků okno;
-    okno.show();
-    ASSERT_TRUE(otevřiAPočkej(okno, soubor));
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(
+        okno, {hraDvou(), {QDateTime(QDate(2026, 1, 12), QTime(13, 5)), {{20, 30}, {16, 41}}}}));
     Graf* g = okno.graf();
     ASSERT_EQ(g->početŘad(), 3);
     const int všech = g->vrcholůČar();
@@ -1282,11 +1231,4 @@ TEST(Graf, NákladPodlePixelů) {
         QImage obraz(g.size(), QImage::Format_ARGB32);
         g.render(&obraz);
     }
-}
-
-int main(int argc, char* argv[]) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
-    QApplication aplikace(argc, argv);
-    return RUN_ALL_TESTS();
 }
