@@ -170,6 +170,7 @@ void SledováníHistorie::převezmi(const std::shared_ptr<Výsledek>& v) {
         historieSouboru = std::make_shared<Historie>(std::move(v->historie));
     } else {
         // The same object: the table and the chart are told at once below.
+        if (předPřipojením) předPřipojením();
         připoj(*historieSouboru, std::move(v->historie));
     }
     přečtený = historieSouboru->chyba.isEmpty() ? v->přečtený : soubor::StavSouboru{};

@@ -41,6 +41,9 @@ public:
     // from the start (another file, or the same replaced or cut), otherwise
     // games were only added after the ones before.
     std::function<void(bool celá)> přečteno;
+    // Called just before games read are appended to the history given
+    // before, which changes it in place (a file read whole makes a new one).
+    std::function<void()> předPřipojením;
 
     // Bytes read from files so far, as a measure of the work done.
     qint64 přečtenoBajtů() const { return bajtů.load(); }
