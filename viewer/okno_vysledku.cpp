@@ -648,6 +648,9 @@ void OknoVýsledků::ukažSouhrn(std::shared_ptr<SouhrnVýběru> nový) {
     vyplňSouhrn(řádky);
     vyplňRekordy();
     rozvrhni();
+    // And again once the window has been laid out with the new rows, which
+    // may come at any point of its showing.
+    QTimer::singleShot(0, this, &OknoVýsledků::rozvrhni);
     nabídniVzájemně(řádky);
     grafÚspěšnosti->nastav(std::move(nový->graf), skrytéOsoby);
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();

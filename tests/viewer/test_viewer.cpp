@@ -1244,3 +1244,29 @@ TEST(Graf, NákladPodlePixelů) {
         g.render(&obraz);
     }
 }
+// A change of the filters is answered at once: the summary, the records and
+// the chart's lines are worked out off the window's thread, so an event
+// posted just after the change is handled before they are shown.
+TEST_F(Prohlížeč, OknoOdpovídáBěhemSouhrnu) {
+    OknoVýsledků okno;
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, hryRůznýchVelikostí()));
+    const std::function<void()> změny[] = {
+        [&] { okno.volbaHráčů()->setCurrentIndex(2); },
+        [&] { okno.volbaObdobí()->setCurrentIndex(3); },
+        [&] { okno.volbaAgregace()->setCurrentIndex(1); },
+    };
+    for (const auto& změň : změny) {
+        změň();
+        bool odpověď = false, běhemSouhrnu = false;
+        QMetaObject::invokeMethod(
+            &okno,
+            [&] {
+                odpověď = true;
+                běhemSouhrnu = okno.počítáSouhrn();
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(počkej([&] { return odpověď && !okno.čte(); }));
+        EXPECT_TRUE(běhemSouhrnu) << "the posted event waited for the summary";
+    }
+    EXPECT_EQ(okno.tabulkaSouhrnu()->rowCount(), 2);
+}

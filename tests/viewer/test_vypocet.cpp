@@ -3,11 +3,16 @@
 // request's result given back, nothing from a request called off.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 #include <random>
 
+#include "historie.h"
+#include "radky.h"
+#include "sledovani.h"
 #include "vypocet.h"
 
 using namespace dvojkar;
@@ -133,4 +138,39 @@ TEST(VýpočetSouhrnu, ZrušenýNicNedá) {
     for (Agregace a : {Agregace::Hra, Agregace::Měsíc})
         EXPECT_EQ(spočtiSouhrn(zadání(500, {}, a), &zrušit), nullptr);
     EXPECT_NE(spočtiSouhrn(zadání(500, {}, Agregace::Hra)), nullptr);
+}
+
+// The history the summary is worked out from is changed in place only by an
+// append, and the window is told just before it, while the history still
+// holds the games before; a file read whole makes a new history, untold.
+TEST(VýpočetSouhrnu, PřipojeníOhlášenoPředem) {
+    QTemporaryDir adresář;
+    ASSERT_TRUE(adresář.isValid());
+    const QString soubor = adresář.filePath(QStringLiteral("Dvojkar.historie.txt"));
+    const auto připiš = [&](int den) {
+        QFile f(soubor);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        const QByteArray blok =
+            blokHistorie(řádekData(QDateTime(QDate(2026, 1, den), QTime(18, 0)), QLocale::c()),
+                         {řádekHráče(1, 36, 50, "."), řádekCelkem(36, 50, ".")})
+                .bajty;
+        ASSERT_EQ(f.write(blok), blok.size());
+    };
+    připiš(1);
+    SledováníHistorie sledování;
+    sledování.nastavHlídání(false, 0);
+    int přečteno = 0;
+    std::vector<size_t> předtím;
+    sledování.přečteno = [&](bool) { ++přečteno; };
+    sledování.předPřipojením = [&] { předtím.push_back(sledování.historie()->hry.size()); };
+    sledování.otevři(soubor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return přečteno == 1; }, 60000));
+    EXPECT_TRUE(předtím.empty());
+    for (int den = 2; den <= 3; ++den) {
+        připiš(den);
+        sledování.zkontroluj();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return přečteno == den; }, 60000));
+    }
+    EXPECT_EQ(předtím, (std::vector<size_t>{1, 2}));
+    EXPECT_EQ(sledování.historie()->hry.size(), 3u);
 }
