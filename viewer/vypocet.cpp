@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <future>
+
 namespace dvojkar {
 
 std::shared_ptr<SouhrnVýběru> spočtiSouhrn(const ZadáníSouhrnu& zadání,
@@ -13,11 +15,13 @@ std::shared_ptr<SouhrnVýběru> spočtiSouhrn(const ZadáníSouhrnu& zadání,
     const std::vector<ZáznamHry>& hry = zadání.historie->hry;
     s->výběr = hryFiltru(hry, zadání.filtr, zadání.teď);
     if (zrušeno()) return nullptr;
+    // The chart's lines, the longest part, beside the rest.
+    std::future<Graf::Podklad> graf = std::async(std::launch::async, [&zadání, &s, zrušit] {
+        return Graf::připrav(zadání.historie, s->výběr, zadání.lidé, zadání.agregace, zrušit);
+    });
     s->osoby = souhrnOsob(hry, s->výběr, *zadání.lidé, zadání.teď, zrušit);
-    if (zrušeno()) return nullptr;
-    s->rekordy = rekordy(hry, s->výběr, *zadání.lidé, zrušit);
-    if (zrušeno()) return nullptr;
-    s->graf = Graf::připrav(zadání.historie, s->výběr, zadání.lidé, zadání.agregace, zrušit);
+    if (!zrušeno()) s->rekordy = rekordy(hry, s->výběr, *zadání.lidé, zrušit);
+    s->graf = graf.get();
     if (zrušeno()) return nullptr;
     return s;
 }
