@@ -46,10 +46,11 @@ void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
+void ModelHer::nastav(std::shared_ptr<const Historie> historie, std::vector<qint64> datumy) {
     beginResetModel();
     historieHer = std::move(historie);
-    datumŘazení = datumProŘazení(historieHer->hry);
+    datumŘazení = datumy.size() == historieHer->hry.size() ? std::move(datumy)
+                                                           : datumProŘazení(historieHer->hry);
     nejvícHráčů = 0;
     for (const ZáznamHry& h : historieHer->hry)
         nejvícHráčů = std::max<int>(nejvícHráčů, h.početHráčů);

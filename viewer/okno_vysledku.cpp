@@ -496,7 +496,7 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
 
     historie = std::move(nová);
     if (celá)
-        model->nastav(historie);
+        model->nastav(historie, sledování.vezmiDatumyŘazení());
     else
         model->přidej(historie);
     if (poprvé) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "ctenar.h"
 #include "soubor.h"
@@ -36,6 +37,9 @@ public:
     const QString& soubor() const { return sledovaný; }
     bool čte() const { return čtení.joinable() && !hotovo; }
     std::shared_ptr<const Historie> historie() const { return historieSouboru; }
+    // What datumProŘazení() gives for the history last read whole, worked out
+    // with the read; once, as it is moved out.
+    std::vector<qint64> vezmiDatumyŘazení() { return std::move(datumyŘazení); }
 
     // Called after each read with the history as it now is; celá: it was read
     // from the start (another file, or the same replaced or cut), otherwise
@@ -64,6 +68,7 @@ private:
 
     QString sledovaný;
     std::shared_ptr<Historie> historieSouboru;
+    std::vector<qint64> datumyŘazení;
     QFileSystemWatcher hlídač;
     QTimer odklad;
     QTimer kontrola;
