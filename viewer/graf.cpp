@@ -14,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <thread>
 
 #include "pocty.h"
 
@@ -24,6 +25,9 @@ namespace {
 QAccessibleInterface* továrnaPřístupnosti(const QString& třída, QObject* objekt);
 
 constexpr qint64 DEN = 86'400'000;
+
+// Histories up to this many games have their chart's lines made on a few threads.
+constexpr size_t SOUBĚŽNĚ_DO_HER = 250'000;
 
 const char* const MĚSÍCE[] = {"led", "úno", "bře", "dub", "kvě", "čvn",
                               "čvc", "srp", "zář", "říj", "lis", "pro"};
@@ -214,11 +218,26 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
     // The total's line, the longest, first made and its points let go.
     Řada součet = převeď(*celkem);
     celkem.reset();
-    for (int o = 0; o < p.lidé->počet(); ++o) {
-        if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
-        const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
-        if (!n.body.empty()) p.řady.push_back(převeď(n));
-    }
+    // The people's lines, on a few threads where the games are few enough
+    // that a line's passing points on each cost little; in turn otherwise,
+    // so that a long history holds those of one line at a time.
+    const int lidí = p.lidé->počet();
+    std::vector<std::optional<Řada>> řady(size_t(std::max(lidí, 0)));
+    std::atomic<int> další{0};
+    const auto práce = [&] {
+        for (int o = další++; o < lidí; o = další++) {
+            if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
+            const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
+            if (!n.body.empty()) řady[size_t(o)] = převeď(n);
+        }
+    };
+    std::vector<std::thread> pomocníci;
+    if (hry.size() <= SOUBĚŽNĚ_DO_HER)
+        for (int i = 1; i < std::min(lidí, 4); ++i) pomocníci.emplace_back(práce);
+    práce();
+    for (std::thread& t : pomocníci) t.join();
+    for (std::optional<Řada>& ř : řady)
+        if (ř) p.řady.push_back(std::move(*ř));
     p.řady.push_back(std::move(součet));
     return p;
 }
