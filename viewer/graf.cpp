@@ -155,6 +155,69 @@ QSize Graf::minimumSizeHint() const {
     return {em * 16, em * 8};
 }
 
+namespace {
+
+// The places along the chart: the total's points, which every game with
+// attempts has; and the range of time and the span of the average they give.
+void rozmísti(Graf::Podklad& p, const ŘadaGrafu& celkem) {
+    p.místa.reserve(celkem.body.size());
+    for (const BodŘady& b : celkem.body) {
+        p.místa.push_back({b.kdy, b.hra});
+        p.her += b.her;
+    }
+    p.kHry.assign(p.historie->hry.size(), -1);
+    for (size_t k = 0; k < p.místa.size(); ++k)
+        p.kHry[size_t(p.místa[k].hra)] = static_cast<int>(k);
+    p.začátek = p.místa.empty() ? 0 : p.místa.front().kdy;
+    p.konec = p.místa.empty() ? 0 : p.místa.back().kdy;
+    if (p.agregace != Agregace::Hra && !p.místa.empty())
+        p.konec = std::max(p.konec, p.začátek + DEN);
+    p.rozpětí = rozpětíPrůměru(p.konec - p.začátek);
+}
+
+// A line as the chart keeps it: each point at its place, with its moving
+// average, and the average reduced to the chart's spans.
+Graf::Řada řadaGrafuZ(const ŘadaGrafu& n, const Graf::Podklad& p) {
+    // Which of the JEMNOST spans of the chart's time a point falls in.
+    const auto úsekČasu = [&p](qint64 kdy) {
+        return p.konec > p.začátek ? (kdy - p.začátek) * Graf::JEMNOST / (p.konec - p.začátek + 1)
+                                   : 0;
+    };
+    const bool hry = p.agregace == Agregace::Hra;
+    Graf::Řada r{
+        n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : p.lidé->jméno(n.osoba), {}, {}, {}, {}};
+    const std::vector<double> průměr =
+        hry ? klouzavýPrůměr(n.body, p.rozpětí) : std::vector<double>();
+    r.body.reserve(n.body.size());
+    if (!hry) r.her.reserve(n.body.size());
+    r.úseky.reserve(std::min<size_t>(n.body.size(), Graf::JEMNOST));
+    size_t k = 0;
+    for (size_t i = 0; i < n.body.size(); ++i) {
+        const BodŘady& b = n.body[i];
+        if (hry) {
+            k = size_t(p.kHry[size_t(b.hra)]);
+        } else {
+            while (k < p.místa.size() && p.místa[k].kdy < b.kdy) ++k;
+            r.her.push_back(b.her);
+        }
+        const double hodnota = průměr.empty() ? b.podíl : průměr[i];
+        r.body.push_back(
+            {static_cast<int>(k), static_cast<float>(b.podíl), static_cast<float>(hodnota)});
+        // The spans: painting then costs the spans, not the games.
+        if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
+            r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
+        } else {
+            Graf::Úsek& u = r.úseky.back();
+            u.nejmíň = std::min(u.nejmíň, hodnota);
+            u.nejvíc = std::max(u.nejvíc, hodnota);
+            u.poslední = hodnota;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
 Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
                             std::shared_ptr<const Lidé> lidé, Agregace agregace,
                             const std::atomic<bool>* zrušit) {
@@ -164,59 +227,11 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
     p.agregace = agregace;
     const std::vector<ZáznamHry>& hry = p.historie->hry;
     const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
-    // The places: the total's points, which every game with attempts has.
+    // The total's line, the longest, first made and its points let go; a
+    // line at a time, each person's points gone once they are the chart's.
     std::optional<ŘadaGrafu> celkem = řadaGrafu(hry, časy, *p.lidé, agregace, -1, zrušit);
-    p.místa.reserve(celkem->body.size());
-    for (const BodŘady& b : celkem->body) {
-        p.místa.push_back({b.kdy, b.hra});
-        p.her += b.her;
-    }
-    p.kHry.assign(hry.size(), -1);
-    for (size_t k = 0; k < p.místa.size(); ++k)
-        p.kHry[size_t(p.místa[k].hra)] = static_cast<int>(k);
-    p.začátek = p.místa.empty() ? 0 : p.místa.front().kdy;
-    p.konec = p.místa.empty() ? 0 : p.místa.back().kdy;
-    if (agregace != Agregace::Hra && !p.místa.empty()) p.konec = std::max(p.konec, p.začátek + DEN);
-    p.rozpětí = rozpětíPrůměru(p.konec - p.začátek);
-    // Which of the JEMNOST spans of the chart's time a point falls in.
-    const auto úsekČasu = [&p](qint64 kdy) {
-        return p.konec > p.začátek ? (kdy - p.začátek) * JEMNOST / (p.konec - p.začátek + 1) : 0;
-    };
-    // A line at a time, each person's points gone once they are the chart's.
-    const auto převeď = [&](const ŘadaGrafu& n) {
-        Řada r{n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : p.lidé->jméno(n.osoba), {}, {}, {},
-               {}};
-        const std::vector<double> průměr =
-            agregace == Agregace::Hra ? klouzavýPrůměr(n.body, p.rozpětí) : std::vector<double>();
-        r.body.reserve(n.body.size());
-        if (agregace != Agregace::Hra) r.her.reserve(n.body.size());
-        r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
-        size_t k = 0;
-        for (size_t i = 0; i < n.body.size(); ++i) {
-            const BodŘady& b = n.body[i];
-            if (agregace == Agregace::Hra) {
-                k = size_t(p.kHry[size_t(b.hra)]);
-            } else {
-                while (k < p.místa.size() && p.místa[k].kdy < b.kdy) ++k;
-                r.her.push_back(b.her);
-            }
-            const double hodnota = průměr.empty() ? b.podíl : průměr[i];
-            r.body.push_back(
-                {static_cast<int>(k), static_cast<float>(b.podíl), static_cast<float>(hodnota)});
-            // The spans: painting then costs the spans, not the games.
-            if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
-                r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
-            } else {
-                Úsek& u = r.úseky.back();
-                u.nejmíň = std::min(u.nejmíň, hodnota);
-                u.nejvíc = std::max(u.nejvíc, hodnota);
-                u.poslední = hodnota;
-            }
-        }
-        return r;
-    };
-    // The total's line, the longest, first made and its points let go.
-    Řada součet = převeď(*celkem);
+    rozmísti(p, *celkem);
+    Řada součet = řadaGrafuZ(*celkem, p);
     celkem.reset();
     // The people's lines, on a few threads where the games are few enough
     // that a line's passing points on each cost little; in turn otherwise,
@@ -228,7 +243,7 @@ Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std
         for (int o = další++; o < lidí; o = další++) {
             if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
             const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
-            if (!n.body.empty()) řady[size_t(o)] = převeď(n);
+            if (!n.body.empty()) řady[size_t(o)] = řadaGrafuZ(n, p);
         }
     };
     std::vector<std::thread> pomocníci;
