@@ -833,9 +833,9 @@ void OknoVýsledků::obnovVzájemně() {
             vzájemně(souhrnVýběru->historie->hry, souhrnVýběru->výběr, *souhrnVýběru->lidé, a, b);
         výsledekVzájemně->setText(
             QStringLiteral("Spolu: %1. Výhry: %2 %3, %4 %5; jinak (remíza nebo jiný hráč) %6.")
-                .arg(početně(v.her, "hra", "hry", "her"), osoby->jméno(a))
+                .arg(početně(v.her, "hra", "hry", "her"), souhrnVýběru->lidé->jméno(a))
                 .arg(v.výherA)
-                .arg(osoby->jméno(b))
+                .arg(souhrnVýběru->lidé->jméno(b))
                 .arg(v.výherB)
                 .arg(početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
     }
