@@ -30,28 +30,19 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import (  # noqa: E402
-    AZUROVÁ, MODRÁ, PLOCHA_Š, PLOCHA_V, PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŠÍŘKA,
-    SELHÁNÍ_BĚHU, VÝŠKA, ŽLUTÁ, Obrazovka, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,
-    zastav, čti_ppm)
+from podpora import procesy  # noqa: E402
+from podpora.deska import (AZUROVÁ, MODRÁ, OKNO_Š, OKNO_V, PLOCHA_Š, PLOCHA_V,  # noqa: E402
+                           PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŠÍŘKA, VÝŠKA, ŽLUTÁ)
+from podpora.hra import zvonění  # noqa: E402
+from podpora.procesy import Selhání, argumenty, ohlášeně, zastav, zemři_s_rodičem  # noqa: E402
+from podpora.x11 import Obrazovka, spusť_xvfb, čti_ppm  # noqa: E402
 
 ČEKÁNÍ = 20.0  # seconds for anything to appear; generous for a sanitizer build
-OKNO_Š, OKNO_V = 422, 217
 
 
 def počkej(co, podmínka, čas=ČEKÁNÍ):
-    konec = time.monotonic() + čas
-    poslední = None
-    while True:
-        try:
-            výsledek = podmínka()
-        except Selhání as e:
-            výsledek, poslední = None, e
-        if výsledek:
-            return výsledek
-        if time.monotonic() > konec:
-            raise Selhání(f"{co}: not within {čas} s" + (f": {poslední}" if poslední else ""))
-        time.sleep(0.05)
+    """Until podmínka() holds; a failure in it counts as not yet."""
+    return procesy.počkej(co, podmínka, čas, trpělivě=True)
 
 
 class Weston:
@@ -69,7 +60,7 @@ class Weston:
         self.proces = subprocess.Popen(
             ["weston", f"--socket={self.socket}", "--idle-time=0", "--use-pixman", *volby],
             cwd=adresář, env=self.prostředí, stdin=subprocess.DEVNULL, stdout=self.log,
-            stderr=subprocess.STDOUT, preexec_fn=_zemři_s_rodičem)
+            stderr=subprocess.STDOUT, preexec_fn=zemři_s_rodičem)
         try:
             počkej("weston's socket", lambda: self.živý() and os.path.exists(
                 os.path.join(self.běh, self.socket)))
@@ -104,7 +95,7 @@ class Hra:
             self.proces = subprocess.Popen([program], cwd=adresář, env=env,
                                            stdin=subprocess.DEVNULL, stdout=výstup,
                                            stderr=subprocess.STDOUT,
-                                           preexec_fn=_zemři_s_rodičem)
+                                           preexec_fn=zemři_s_rodičem)
 
     def text(self):
         with open(self.výstup, errors="replace") as f:
@@ -270,10 +261,8 @@ def vnořený(program, adresář, knihovna):
             def zkus():
                 hra.živá()
                 weston.živý()
-                snímek = Snímek(subprocess.run(
-                    ["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
-                    env=obrazovka.prostředí, capture_output=True, timeout=10,
-                    check=True).stdout)
+                obrazovka.snímek()
+                snímek = Snímek(obrazovka.poslední)
                 stav["snímek"] = snímek
                 stav["počátek"] = najdi_desku(snímek, 1)
                 chyby = kontrola(snímek, stav["počátek"])
@@ -297,16 +286,9 @@ def vnořený(program, adresář, knihovna):
             počkej("the card turned up", obraz(lambda o, p: zkontroluj_desku(
                 o, 1, p, {(0, 1): (PURPUROVÁ, ŽLUTÁ)})))
 
-            def zvonění():
-                try:
-                    with open(zvuky) as f:
-                        return f.read().splitlines()
-                except FileNotFoundError:
-                    return []
-
-            počkej("the bell asked of the sound library", zvonění)
-            if zvonění() != ["bell cz.dvojkar.Dvojkar"]:
-                raise Selhání(f"the sound library was asked for {zvonění()}")
+            počkej("the bell asked of the sound library", lambda: zvonění(zvuky))
+            if zvonění(zvuky) != ["bell cz.dvojkar.Dvojkar"]:
+                raise Selhání(f"the sound library was asked for {zvonění(zvuky)}")
             print("ok: a card already up rings the bell")
         except Selhání:
             if "snímek" in stav:
@@ -361,19 +343,16 @@ def vnořený(program, adresář, knihovna):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    knihovna = os.path.abspath(sys.argv[2])
-    try:
+    program, knihovna = map(os.path.abspath, argumenty(2, __doc__))
+
+    def běhy():
         for s in (1, 2):
             with tempfile.TemporaryDirectory(prefix="dvojkar-weston-") as adresář:
                 headless(program, adresář, s)
         with tempfile.TemporaryDirectory(prefix="dvojkar-weston-") as adresář:
             vnořený(program, adresář, knihovna)
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e)
-    return 0
+
+    return ohlášeně(běhy)
 
 
 if __name__ == "__main__":

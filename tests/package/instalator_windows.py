@@ -46,9 +46,9 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import wine as w  # noqa: E402
-from smoke import (Obrazovka, SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání, spusť_xvfb,
-                   zastav)  # noqa: E402
+from podpora import wine as w  # noqa: E402
+from podpora.procesy import PŘESKOČENO, Selhání, argumenty  # noqa: E402
+from podpora.x11 import na_xvfb  # noqa: E402
 
 KLÍČ = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Dvojkar"
 ČEKÁNÍ_NA_INSTALACI = 180.0
@@ -89,7 +89,7 @@ def spusť_a_počkej(wine, příkaz, co, stav=0):
     proces = wine.spusť([w.WINE, *příkaz])
     try:
         proces.wait(timeout=ČEKÁNÍ_NA_INSTALACI)
-    except Exception:
+    except subprocess.TimeoutExpired:
         raise Selhání(f"{co} still running after {ČEKÁNÍ_NA_INSTALACI} s")
     if proces.returncode != stav:
         raise Selhání(f"{co} ended with {proces.returncode}, expected {stav}: "
@@ -384,38 +384,29 @@ def profil_účtu(c, jméno):
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__)
+    instalátor, zip_cesta, verze, starší = argumenty(4, __doc__)
+    instalátor, zip_cesta, starší = map(os.path.abspath, (instalátor, zip_cesta, starší))
     if not os.access(w.WINE, os.X_OK):
         print(f"SKIP: no {w.WINE}")
-        return w.PŘESKOČENO
-    instalátor, zip_cesta, verze, starší = (os.path.abspath(sys.argv[1]),
-                                            os.path.abspath(sys.argv[2]), sys.argv[3],
-                                            os.path.abspath(sys.argv[4]))
-    xvfb = obrazovka = wine = None
-    try:
-        xvfb, displej = spusť_xvfb()
-        obrazovka = Obrazovka(displej)
+        return PŘESKOČENO
+
+    def scénáře(obrazovka):
         for scénář in (pro_všechny, jen_pro_mě):
             print(f"=== {scénář.__name__}")
             začátek = time.monotonic()
             with tempfile.TemporaryDirectory(prefix="dvojkar-instalace-") as kořen:
-                wine = w.Wine(displej, kořen)
-                wine.připrav()
-                if scénář is pro_všechny:
-                    scénář(obrazovka, wine, instalátor, zip_cesta, verze, starší)
-                else:
-                    scénář(obrazovka, wine, instalátor, zip_cesta, verze)
-                wine.ukonči()
-                wine = None
+                wine = w.Wine(obrazovka.displej, kořen)
+                try:
+                    wine.připrav()
+                    if scénář is pro_všechny:
+                        scénář(obrazovka, wine, instalátor, zip_cesta, verze, starší)
+                    else:
+                        scénář(obrazovka, wine, instalátor, zip_cesta, verze)
+                finally:
+                    wine.ukonči()
             print(f"ok: {scénář.__name__} in {time.monotonic() - začátek:.1f} s")
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e, obrazovka, "instalator_windows")
-    finally:
-        if wine:
-            wine.ukonči()
-        zastav(xvfb)
-    return 0
+
+    return na_xvfb("instalator_windows", scénáře)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from podpora.procesy import ohlaš_chyby  # noqa: E402
+
 ICONV = "iconv -f WINDOWS-1250 -t UTF-8 Dvojkar.historie.txt"
 
 
@@ -140,11 +143,7 @@ def main():
         chyby.append(f"the Czech controls table has {len(česká)} rows, the README {len(readme)}: "
                      f"{česká}")
 
-    for c in chyby:
-        print("CHYBA:", c, file=sys.stderr)
-    if not chyby:
-        print("manual pages OK")
-    return 1 if chyby else 0
+    return ohlaš_chyby(chyby, "manual pages OK")
 
 
 if __name__ == "__main__":
