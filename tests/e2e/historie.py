@@ -50,15 +50,12 @@ def dohraná(obrazovka, program, adresář, prostředí=None, limit=None, dohrá
             _, nejvýš = resource.getrlimit(resource.RLIMIT_FSIZE)
             resource.setrlimit(resource.RLIMIT_FSIZE, (limit, nejvýš))
 
-    hra = Hra(obrazovka, program, adresář, prostředí, vyřaď=BEZ_MÍSTNÍHO,
-              před_startem=před_startem)
-    try:
+    with Hra(obrazovka, program, adresář, prostředí, vyřaď=BEZ_MÍSTNÍHO,
+             před_startem=před_startem) as hra:
         hra.počkej_na_okno()
         if dohrát:
             dohraj(hra)
         yield hra
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def konec(proces, po_čem):

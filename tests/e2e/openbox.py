@@ -40,7 +40,6 @@ Usage: openbox.py PATH/TO/dvojkar DIRECTORY/OF/STAND-IN/libcanberra.so.0
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
@@ -113,10 +112,14 @@ class Hra(podpora_hra.Hra):
                          dict(prostředí_navíc or {}, LD_LIBRARY_PATH=knihovna,
                               FALESNA_CANBERRA_ZAPIS=self.zvuky))
         self.kurzor = (0, 0)
-        self.okno = self.najdi("^Dvojkar$", ČEKÁNÍ)
-        self.x, self.y, š, v = self.geometrie(self.okno)
-        if (š, v) != (OKNO_Š, OKNO_V):
-            raise Selhání(f"client area is {š} x {v}, expected {OKNO_Š} x {OKNO_V}")
+        try:
+            self.okno = self.najdi("^Dvojkar$", ČEKÁNÍ)
+            self.x, self.y, š, v = self.geometrie(self.okno)
+            if (š, v) != (OKNO_Š, OKNO_V):
+                raise Selhání(f"client area is {š} x {v}, expected {OKNO_Š} x {OKNO_V}")
+        except BaseException:
+            self.__exit__()
+            raise
 
     def okna(self, název):
         self.živá()
@@ -261,6 +264,17 @@ class Hráč:
         while len(self.nalezené) < ŘÁDKŮ * SLOUPCŮ - 2:
             self.jeden_tah()
 
+    def dohraj(self):
+        """Plays to the end: the last pair's first card by the keys, the
+        second the player's way; the evaluation opens."""
+        self.hraj()
+        a, b = self.poslední_pár()
+        self.otoč(a, False)
+        if self.myší:
+            self.hra.klik(*b)
+        else:
+            self.hra.klávesy(*cesta(self.hra.kurzor, b), "Return")
+
     def poslední_pár(self):
         zbývá = [(a, b) for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)
                  if (a, b) not in self.nalezené]
@@ -340,10 +354,7 @@ def zkontroluj_vyhodnocení(hra, správce=True):
 def dohraj_klávesami(hra, hráč, správce):
     """Plays the game on with keys to its end, checks the evaluation, closes it
     with Enter and checks the next deal has the keyboard focus on its board."""
-    hráč.hraj()
-    a, b = hráč.poslední_pár()
-    hráč.otoč(a, False)
-    hra.klávesy(*cesta(hra.kurzor, b), "Return")
+    hráč.dohraj()
     zkontroluj_vyhodnocení(hra, správce)
     print(f"ok: a whole game with keys in {hráč.tahů + 1} turns")
     hra.klávesy("Return")
@@ -355,8 +366,7 @@ def dohraj_klávesami(hra, hráč, správce):
 
 def první_běh(obrazovka, program, adresář, knihovna):
     global BARVA_OKNA
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         rady = hra.vlastnost(hra.okno, "WM_NORMAL_HINTS")
         for druh in ("minimum", "maximum"):
             if f"program specified {druh} size: {OKNO_Š} by {OKNO_V}" not in rady:
@@ -394,10 +404,7 @@ def první_běh(obrazovka, program, adresář, knihovna):
 
         # Game 2, with clicks; its evaluation closed by its close box.
         hráč = Hráč(hra, myší=True)
-        hráč.hraj()
-        a, b = hráč.poslední_pár()
-        hráč.otoč(a, False)
-        hra.klik(*b)
+        hráč.dohraj()
         dialog = zkontroluj_vyhodnocení(hra)
         print(f"ok: a whole game with clicks in {hráč.tahů + 1} turns")
         hra.zavři(dialog)
@@ -412,18 +419,13 @@ def první_běh(obrazovka, program, adresář, knihovna):
 
         hra.zavři(hra.okno)
         hra.konec("the main window's close box")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def druhý_běh(obrazovka, program, adresář, knihovna):
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         počkej_na_rozdání(hra, "the board is dealt")
         hra.klávesy("Escape")
         hra.konec("Esc")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def sběrnice_přístupnosti(obrazovka, adresář):
@@ -446,78 +448,70 @@ def s_upozorněním(obrazovka, program, adresář, knihovna):
     os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
     sběrnice, navíc = sběrnice_přístupnosti(obrazovka, adresář)
     try:
-        hra = Hra(obrazovka, program, adresář, knihovna, navíc)
-    except BaseException:
-        sběrnice.zastav()
-        raise
-    try:
-        počkej_na_rozdání(hra, "the board is dealt")
-        hráč = Hráč(hra, myší=True)
-        hráč.hraj()
-        a, b = hráč.poslední_pár()
-        hráč.otoč(a, False)
-        hra.klik(*b)
-        okna = počkej("the evaluation and the warning",
-                      lambda: (lambda o: o if len(o) == 2 else None)(hra.okna("^Vyhodnocen")))
-        velikosti = {o: hra.geometrie(o)[2:] for o in okna}
-        dialog = next((o for o in okna if velikosti[o] == (315, 201)), None)
-        upozornění = next((o for o in okna if o != dialog), None)
-        if dialog is None or upozornění is None:
-            raise Selhání(f"windows named Vyhodnocení: {velikosti}")
-        tranzient = hra.vlastnost(upozornění, "WM_TRANSIENT_FOR")
-        if int(tranzient.split()[-1], 16) != int(dialog):
-            raise Selhání(f"the warning is no transient of the evaluation: {tranzient}")
+        with Hra(obrazovka, program, adresář, knihovna, navíc) as hra:
+            počkej_na_rozdání(hra, "the board is dealt")
+            hráč = Hráč(hra, myší=True)
+            hráč.dohraj()
+            okna = počkej("the evaluation and the warning",
+                          lambda: (lambda o: o if len(o) == 2 else None)(
+                              hra.okna("^Vyhodnocen")))
+            velikosti = {o: hra.geometrie(o)[2:] for o in okna}
+            dialog = next((o for o in okna if velikosti[o] == (315, 201)), None)
+            upozornění = next((o for o in okna if o != dialog), None)
+            if dialog is None or upozornění is None:
+                raise Selhání(f"windows named Vyhodnocení: {velikosti}")
+            tranzient = hra.vlastnost(upozornění, "WM_TRANSIENT_FOR")
+            if int(tranzient.split()[-1], 16) != int(dialog):
+                raise Selhání(f"the warning is no transient of the evaluation: {tranzient}")
 
-        def pořadí():
-            ids = [int(w, 16) for w in obrazovka.spusť("/usr/bin/python3", "-c",
-                                                        POŘADÍ).split()]
-            if int(dialog) in ids and int(upozornění) in ids:
-                return ids
-            return None
+            def pořadí():
+                ids = [int(w, 16) for w in obrazovka.spusť("/usr/bin/python3", "-c",
+                                                            POŘADÍ).split()]
+                if int(dialog) in ids and int(upozornění) in ids:
+                    return ids
+                return None
 
-        ids = počkej("both windows in the stacking order", pořadí)
-        if ids.index(int(upozornění)) < ids.index(int(dialog)):
-            raise Selhání(f"the warning is stacked below the evaluation: {[hex(w) for w in ids]}")
-        počkej("the warning has the keyboard focus",
-               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == upozornění)
-        # Nothing restacks it a moment later either.
-        time.sleep(KLID)
-        ids = pořadí()
-        if ids.index(int(upozornění)) < ids.index(int(dialog)):
-            raise Selhání(f"the warning went below the evaluation: {[hex(w) for w in ids]}")
-        if obrazovka.spusť("xdotool", "getwindowfocus").strip() != upozornění:
-            raise Selhání("the warning lost the keyboard focus")
-        print("ok: the warning is a transient of the evaluation, above it, with the focus")
-        hra.klávesy("Escape")
-        počkej("the warning closes on Esc", lambda: hra.okna("^Vyhodnocen") == [dialog])
-        počkej("the evaluation has the keyboard focus back",
-               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
-        hra.klávesy("Return")
-        počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
-        počkej_na_rozdání(hra, "the next deal follows the evaluation")
-        time.sleep(KLID)
-        if hra.okna("^Vyhodnocen"):
-            raise Selhání("a window named Vyhodnocení is back after the evaluation")
-        print("ok: Esc closed the warning, Enter the evaluation; the next deal, no warning")
-        hra.klávesy("Escape")
-        hra.konec("Esc after the warning")
+            ids = počkej("both windows in the stacking order", pořadí)
+            if ids.index(int(upozornění)) < ids.index(int(dialog)):
+                raise Selhání("the warning is stacked below the evaluation: "
+                              f"{[hex(w) for w in ids]}")
+            počkej("the warning has the keyboard focus",
+                   lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == upozornění)
+            # Nothing restacks it a moment later either.
+            time.sleep(KLID)
+            ids = pořadí()
+            if ids.index(int(upozornění)) < ids.index(int(dialog)):
+                raise Selhání("the warning went below the evaluation: "
+                              f"{[hex(w) for w in ids]}")
+            if obrazovka.spusť("xdotool", "getwindowfocus").strip() != upozornění:
+                raise Selhání("the warning lost the keyboard focus")
+            print("ok: the warning is a transient of the evaluation, above it, with the focus")
+            hra.klávesy("Escape")
+            počkej("the warning closes on Esc", lambda: hra.okna("^Vyhodnocen") == [dialog])
+            počkej("the evaluation has the keyboard focus back",
+                   lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
+            hra.klávesy("Return")
+            počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
+            počkej_na_rozdání(hra, "the next deal follows the evaluation")
+            time.sleep(KLID)
+            if hra.okna("^Vyhodnocen"):
+                raise Selhání("a window named Vyhodnocení is back after the evaluation")
+            print("ok: Esc closed the warning, Enter the evaluation; the next deal, no warning")
+            hra.klávesy("Escape")
+            hra.konec("Esc after the warning")
     finally:
-        zastav(hra.proces, signal.SIGKILL)
         sběrnice.zastav()
 
 
 def bez_správce(obrazovka, program, adresář, knihovna):
     """No window manager at all: the evaluation keeps its modality and focus."""
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         # Nobody else gives the window the focus here.
         obrazovka.zaostři(hra.okno)
         počkej_na_rozdání(hra, "the board is dealt")
         dohraj_klávesami(hra, Hráč(hra, myší=False), správce=False)
         hra.klávesy("Escape")
         hra.konec("Esc with no window manager")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def main():

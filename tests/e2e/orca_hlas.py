@@ -269,14 +269,9 @@ def hraj(program, s):
     stav_s_kartou = stav_po_neshodě = False
     while m.nalezeno < 36:
         tah += 1
-        klikem = tah % 4 != 0
-        dvojice = m.dvojice_známá()
-        if dvojice:
-            h.otoč(dvojice[0], klikem)
-            h.otoč(dvojice[1], not klikem)
-        else:
-            první = m.neznámá()
-            znak = h.otoč(první, klikem)
+
+        def po_první(první):
+            nonlocal pípnuto, stav_s_kartou
             if not pípnuto:
                 h.pípni(první)
                 pípnuto = True
@@ -284,13 +279,13 @@ def hraj(program, s):
                 # S with one card up: it names the card waiting.
                 h.stav()
                 stav_s_kartou = True
-            partner = [c for c, z in m.znám.items()
-                       if z == znak and c != první and c not in m.lícem]
-            h.otoč(partner[0] if partner else m.neznámá((první,)), not klikem)
-            if m.neshoda is not None and not stav_po_neshodě:
-                # S with a mismatch shown: the cards go back, and who is next.
-                h.stav()
-                stav_po_neshodě = True
+
+        m.odehraj_tah(h.otoč, tah % 4 != 0, po_první)
+        if m.neshoda is not None and not stav_po_neshodě:
+            # S with a mismatch shown (a known pair never leaves one): the
+            # cards go back, and who is next.
+            h.stav()
+            stav_po_neshodě = True
         if tah % 7 == 0 and m.nalezeno < 36:
             h.stav()
     if not h.kliků_po_neshodě or not h.kliků_jinam:

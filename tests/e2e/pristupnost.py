@@ -42,7 +42,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from podpora import texty  # noqa: E402
 from podpora.deska import ŘÁDKŮ, SLOUPCŮ, střed_buňky  # noqa: E402
-from podpora.procesy import Selhání, argumenty, ohlášeně, zastav, zemři_s_rodičem  # noqa: E402
+from podpora.procesy import (Selhání, argumenty, ohlášeně, výstup_konce, zastav,  # noqa: E402
+                             zemři_s_rodičem)
 from podpora.sbernice import Sběrnice, Vstup  # noqa: E402
 from podpora.texty import (NÁVOD, SYMBOL, ÚVOD, ZÁMEK, ZPĚT, krok_k, počet_bodů,  # noqa: E402
                            text_buňky)
@@ -102,9 +103,7 @@ class Sezení:
                                     preexec_fn=zemři_s_rodičem)
 
     def výstup(self):
-        if self.hra is None or self.hra.poll() is None:
-            return ""
-        return self.hra.stdout.read().decode(errors="replace")
+        return výstup_konce(self.hra)
 
     def zastav(self):
         zastav(self.hra, signal.SIGKILL)
@@ -593,23 +592,17 @@ def hraj(program, adresář):
         pípnuto = najitá_pípla = False
         while m.nalezeno < 36:
             tah += 1
-            klikem = tah % 3 == 0
-            dvojice = m.dvojice_známá()
-            if dvojice:
-                h.otoč(dvojice[0], klikem)
-                h.otoč(dvojice[1], not klikem)
-            else:
-                první = m.neznámá()
-                znak = h.otoč(první, klikem)
+
+            def po_první(první):
+                nonlocal pípnuto
                 h.zkontroluj_hráče(f"turn {tah}, first card")
-                partner = [c for c, z in m.znám.items() if z == znak and c != první
-                           and c not in m.lícem]
                 if not pípnuto:
                     # The first card again only beeps, by key and by click.
                     h.otoč(první, False)
                     h.otoč(první, True)
                     pípnuto = True
-                h.otoč(partner[0] if partner else m.neznámá((první,)), not klikem)
+
+            m.odehraj_tah(h.otoč, tah % 3 == 0, po_první)
             if m.nalezeno == 36:
                 break
             h.zkontroluj_hráče(f"turn {tah}")

@@ -20,26 +20,19 @@ Usage: smoke.py PATH/TO/dvojkar
 """
 
 import os
-import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from podpora.hra import SOUBOR, Hra, první_tahy  # noqa: E402
-from podpora.procesy import Selhání, argumenty, zastav  # noqa: E402
+from podpora.hra import Hra, bez_historie, první_tahy  # noqa: E402
+from podpora.procesy import argumenty  # noqa: E402
 from podpora.x11 import na_xvfb  # noqa: E402
 
 
 def hraj(obrazovka, program, adresář):
-    hra = Hra(obrazovka, program, adresář)
-    try:
+    with Hra(obrazovka, program, adresář) as hra:
         hra.počkej_na_okno()
         první_tahy(hra)
-        hra.klávesa("Escape")
-        hra.počkej_na_konec()
-        if os.path.exists(os.path.join(adresář, SOUBOR)):
-            raise Selhání("a history file was written although no game was finished")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
+        bez_historie(hra, adresář)
 
 
 def main():

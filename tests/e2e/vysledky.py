@@ -16,18 +16,18 @@ In a private Xvfb, in a working directory whose history holds one old game:
 Usage: vysledky.py PATH/TO/dvojkar PATH/TO/dvojkar-vysledky
 """
 
+import contextlib
 import csv
 import datetime
 import io
 import os
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from podpora.hra import (BEZ_MÍSTNÍHO, SOUBOR, STARÉ, Hra, bloky, dohraj, obsah,  # noqa: E402
                          počkej_na_vyhodnocení, zavři_a_hraj_dál)
-from podpora.procesy import Selhání, argumenty, počkej, počkej_na_konec, zastav  # noqa: E402
+from podpora.procesy import Selhání, argumenty, počkej, počkej_na_konec  # noqa: E402
 from podpora.x11 import na_xvfb  # noqa: E402
 
 ČEKÁNÍ = 20.0
@@ -47,20 +47,21 @@ def výřez(obrazovka, okno):
 
 
 def oba(obrazovka, adresář, hra_program, prohlížeč_program):
-    prohlížeč = hra = None
-    try:
+    with contextlib.ExitStack() as na_konci:
         cesta = os.path.join(adresář, SOUBOR)
         with open(cesta, "wb") as f:
             f.write(STARÉ.encode("cp1250"))
-        prohlížeč = Hra(obrazovka, prohlížeč_program, adresář, dict(ČEŠTINA, HOME=adresář),
-                        vyřaď=BEZ_MÍSTNÍHO)
+        prohlížeč = na_konci.enter_context(Hra(
+            obrazovka, prohlížeč_program, adresář, dict(ČEŠTINA, HOME=adresář),
+            vyřaď=BEZ_MÍSTNÍHO))
         okno = prohlížeč.najdi(NÁZEV, ČEKÁNÍ)
         print("ok: the viewer opens the working directory's history, its title names it")
         time.sleep(1.0)
         graf_předtím = výřez(obrazovka, okno)
 
         # The game, mapped after the viewer, lies on top of it.
-        hra = Hra(obrazovka, hra_program, adresář, ČEŠTINA, vyřaď=BEZ_MÍSTNÍHO)
+        hra = na_konci.enter_context(
+            Hra(obrazovka, hra_program, adresář, ČEŠTINA, vyřaď=BEZ_MÍSTNÍHO))
         hra.počkej_na_okno()
         dohraj(hra)
         vyhodnocení, _ = počkej_na_vyhodnocení(hra, s_upozorněním=False)
@@ -114,10 +115,6 @@ def oba(obrazovka, adresář, hra_program, prohlížeč_program):
         obrazovka.klávesa("ctrl+q")
         počkej_na_konec(prohlížeč.proces, "Ctrl+Q", 15, prohlížeč.výstup, "the viewer")
         print("ok: Ctrl+Q ends the viewer with exit status 0")
-    finally:
-        for proces in (hra, prohlížeč):
-            if proces is not None:
-                zastav(proces.proces, signal.SIGKILL)
 
 
 def main():

@@ -32,7 +32,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from podpora import procesy  # noqa: E402
 from podpora.deska import (AZUROVÁ, MODRÁ, OKNO_Š, OKNO_V, PLOCHA_Š, PLOCHA_V,  # noqa: E402
-                           PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŠÍŘKA, VÝŠKA, ŽLUTÁ)
+                           PLOCHA_X, PLOCHA_Y, PURPUROVÁ, SLOUPCŮ, ŠÍŘKA, VÝŠKA, ŽLUTÁ,
+                           buňky_desky)
 from podpora.hra import zvonění  # noqa: E402
 from podpora.procesy import Selhání, argumenty, ohlášeně, zastav, zemři_s_rodičem  # noqa: E402
 from podpora.x11 import Obrazovka, spusť_xvfb, čti_ppm  # noqa: E402
@@ -164,19 +165,17 @@ def zkontroluj_desku(snímek, s, počátek, stav):
     colour; `stav` maps cells to (fill, glyph), the rest are face down."""
     ox, oy = počátek
     chyby = []
-    for a in range(ŘÁDKŮ):
-        for b in range(SLOUPCŮ):
-            pozadí, znak = stav.get((a, b), (MODRÁ, AZUROVÁ))
-            x0, y0 = ox + (PLOCHA_X + b * ŠÍŘKA) * s, oy + (PLOCHA_Y + a * VÝŠKA) * s
-            body = [snímek.bod(x0 + dx, y0 + dy)
-                    for dy in range(VÝŠKA * s) for dx in range(ŠÍŘKA * s)]
-            rohy = [snímek.bod(x0 + dx, y0 + dy)
-                    for dx in (0, ŠÍŘKA * s - 1) for dy in (0, VÝŠKA * s - 1)]
-            cizí = {MODRÁ, AZUROVÁ, PURPUROVÁ, ŽLUTÁ} - {pozadí, znak}
-            if (sum(p == pozadí for p in body) < len(body) // 2
-                    or sum(p == znak for p in body) < 5 * s * s
-                    or any(p in cizí for p in body) or set(rohy) != {pozadí}):
-                chyby.append(f"cell ({a}, {b}) is not {pozadí} with a {znak} glyph")
+    for a, b, pozadí, znak in buňky_desky(stav):
+        x0, y0 = ox + (PLOCHA_X + b * ŠÍŘKA) * s, oy + (PLOCHA_Y + a * VÝŠKA) * s
+        body = [snímek.bod(x0 + dx, y0 + dy)
+                for dy in range(VÝŠKA * s) for dx in range(ŠÍŘKA * s)]
+        rohy = [snímek.bod(x0 + dx, y0 + dy)
+                for dx in (0, ŠÍŘKA * s - 1) for dy in (0, VÝŠKA * s - 1)]
+        cizí = {MODRÁ, AZUROVÁ, PURPUROVÁ, ŽLUTÁ} - {pozadí, znak}
+        if (sum(p == pozadí for p in body) < len(body) // 2
+                or sum(p == znak for p in body) < 5 * s * s
+                or any(p in cizí for p in body) or set(rohy) != {pozadí}):
+            chyby.append(f"cell ({a}, {b}) is not {pozadí} with a {znak} glyph")
     return chyby
 
 

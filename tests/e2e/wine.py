@@ -29,15 +29,14 @@ Usage: wine.py PATH/TO/dvojkar-VERSION-windows-x64.zip
 """
 
 import os
-import signal
 import sys
 import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from podpora.hra import (SOUBOR, dohraj, počkej_na_vyhodnocení, první_tahy,  # noqa: E402
-                         rozdáno, zavři_a_hraj_dál)
-from podpora.procesy import PŘESKOČENO, Selhání, argumenty  # noqa: E402
+from podpora.hra import (SOUBOR, bez_historie, dohraj, počkej_na_vyhodnocení,  # noqa: E402
+                         první_tahy, rozdáno, zavři_a_hraj_dál)
+from podpora.procesy import PŘESKOČENO, Selhání, argumenty, zabij_skupinu  # noqa: E402
 from podpora.wine import (ČEKÁNÍ_NA_KONEC, WINE, HraVeWine, Wine,  # noqa: E402
                           dohraj_a_zkontroluj)
 from podpora.x11 import na_xvfb  # noqa: E402
@@ -60,10 +59,7 @@ def vstup(obrazovka, wine, složka):
     první_tahy(hra)
     hra.klávesa("n")
     hra.počkej_na_obraz("N deals a new game face down, the highlight back on (0, 0)", rozdáno)
-    hra.klávesa("Escape")
-    hra.počkej_na_konec()
-    if os.path.exists(os.path.join(složka, SOUBOR)):
-        raise Selhání("a history file was written although no game was finished")
+    bez_historie(hra, složka)
 
 
 def celá_hra(obrazovka, wine, složka):
@@ -222,7 +218,7 @@ def případy(obrazovka, kořen, zip_cesta):
                 # running in the prefix goes with the next case's wait.
                 for proces in wine.procesy:
                     if proces.poll() is None:
-                        os.killpg(proces.pid, signal.SIGKILL)
+                        zabij_skupinu(proces)
             wine.počkej_na_server(ČEKÁNÍ_NA_KONEC)
     finally:
         wine.ukonči()

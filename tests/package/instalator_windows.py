@@ -266,10 +266,7 @@ def odinstaluj(wine, c, kam, předtím, zůstane):
     # which it leaves to be deleted at the next restart, as NSIS does on
     # Windows. Wine's restart deletes the copy; the folder it was in, empty
     # by then, Wine leaves (Windows removes it), so only that one may stay.
-    kód, výstup = wine.proveď("wineboot", "--restart", timeout=ČEKÁNÍ_NA_INSTALACI)
-    if kód != 0:
-        raise Selhání(f"wineboot --restart failed ({kód}): {výstup}")
-    wine.počkej_na_server(ČEKÁNÍ_NA_INSTALACI)
+    wine.wineboot("--restart", ČEKÁNÍ_NA_INSTALACI)
     potom = soubory(c)
     zbylo = {z for z in potom - předtím - zůstane
              if not (re.fullmatch(r"users/[^/]+/Temp/~nsu\d*\.tmp", z)
@@ -292,10 +289,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
     # The second account's profile, made before the installers run, as
     # Windows makes it at the account's first logon (Wine's file dialogs need
     # its Desktop and the rest).
-    kód, výstup = jiří.proveď("wineboot", "-u", timeout=ČEKÁNÍ_NA_INSTALACI)
-    if kód != 0:
-        raise Selhání(f"wineboot -u as {DRUHÝ} failed ({kód}): {výstup}")
-    wine.počkej_na_server(ČEKÁNÍ_NA_INSTALACI)
+    jiří.wineboot("-u", ČEKÁNÍ_NA_INSTALACI, f" as {DRUHÝ}")
     profil_účtu(c, DRUHÝ)
     uživatel = profil_účtu(c, wine.prostředí["USER"])
     vlastní = os.path.join(uživatel, "AppData", "Roaming", NABÍDKA)
@@ -315,11 +309,15 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         f.write(JMÉNA)
     hráčů = obsahy(dokumenty)
 
+    def beze_změny(co):
+        """The history and the names file of the first account as they were."""
+        if obsahy(dokumenty) != hráčů:
+            raise Selhání(f"{co} changed {dokumenty}: {sorted(obsahy(dokumenty))}")
+
     print("== the newer version over the older one")
     spusť_a_počkej(wine, [instalátor, "/S"], "the installer")
     zkontroluj_instalaci(wine, c, kam, nové, verze, "HKLM", společná, vlastní)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"{dokumenty} changed in the upgrade: {sorted(obsahy(dokumenty))}")
+    beze_změny("the upgrade")
     print(f"ok: the history and the names file in {windows_cesta(c, dokumenty)} are byte for "
           "byte as they were")
 
@@ -330,8 +328,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
     jiří_dokumenty = os.path.join(c, "users", DRUHÝ, "Documents", "Dvojkar")
     pokusy = celá_hra_zástupcem(obrazovka, jiří, os.path.join(společná, "Dvojkar.lnk"),
                                 jiří_dokumenty)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"{DRUHÝ}'s game changed {dokumenty}")
+    beze_změny(f"{DRUHÝ}'s game")
     print(f"ok: {DRUHÝ}'s game is in {windows_cesta(c, jiří_dokumenty)}, the other account's "
           "history is as it was")
     prohlížeč_ze_složky(obrazovka, jiří, kam, jiří_dokumenty, pokusy)
@@ -342,8 +339,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         zůstane |= {os.path.relpath(d, c)} | {os.path.relpath(os.path.join(d, s), c)
                                                for s in os.listdir(d)}
     odinstaluj(wine, c, kam, předtím, zůstane)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"the uninstaller changed {dokumenty}")
+    beze_změny("the uninstaller")
 
 
 def jen_pro_mě(obrazovka, wine, instalátor, zip_cesta, verze):

@@ -18,7 +18,7 @@ import sys
 import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from podpora.procesy import ohlaš_chyby  # noqa: E402
+from podpora.procesy import argumenty, ohlaš_chyby  # noqa: E402
 
 
 def čti(*cesta):
@@ -48,9 +48,7 @@ def text_licence(pole):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    zdroje = sys.argv[1]
+    zdroje = argumenty(1, __doc__)[0]
     chyby = []
 
     licence = čti(zdroje, "LICENSE")

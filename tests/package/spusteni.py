@@ -11,13 +11,12 @@ Usage: spusteni.py UNPACKED_ROOT
 """
 
 import os
-import signal
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from podpora.deska import rozdáno  # noqa: E402
 from podpora.hra import Hra  # noqa: E402
-from podpora.procesy import Selhání, argumenty, zastav  # noqa: E402
+from podpora.procesy import Selhání, argumenty  # noqa: E402
 from podpora.x11 import na_xvfb  # noqa: E402
 
 
@@ -33,8 +32,7 @@ def knihovny_qt(pid):
 
 
 def hraj(obrazovka, program, adresář):
-    hra = Hra(obrazovka, program, adresář)
-    try:
+    with Hra(obrazovka, program, adresář) as hra:
         hra.počkej_na_okno()
         print(f"ok: the window of {program} is up")
         hra.počkej_na_obraz("the board is dealt face down with the highlight on (0, 0)", rozdáno)
@@ -47,8 +45,6 @@ def hraj(obrazovka, program, adresář):
         print("ok: Qt comes from the system")
         hra.klávesa("Escape")
         hra.počkej_na_konec()
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def main():

@@ -87,13 +87,18 @@ def zkontroluj_buňku(okno, a, b, pozadí, znak):
     return []
 
 
+def buňky_desky(stav):
+    """Every cell as (row, column, fill, glyph colour): `stav` maps (row,
+    column) to (fill, glyph colour), the other cells are face down."""
+    return [(a, b, *stav.get((a, b), (MODRÁ, AZUROVÁ)))
+            for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)]
+
+
 def zkontroluj_desku(okno, stav):
     """`stav` maps (row, column) to (fill, glyph colour); other cells are face down."""
     chyby = []
-    for a in range(ŘÁDKŮ):
-        for b in range(SLOUPCŮ):
-            pozadí, znak = stav.get((a, b), (MODRÁ, AZUROVÁ))
-            chyby += zkontroluj_buňku(okno, a, b, pozadí, znak)
+    for a, b, pozadí, znak in buňky_desky(stav):
+        chyby += zkontroluj_buňku(okno, a, b, pozadí, znak)
     # The rest of the surface belongs to no cell and stays blue.
     for y in range(PLOCHA_V):
         for x in range(PLOCHA_Š):

@@ -2,13 +2,15 @@
 games played by reading the cards off the screen; the evaluation's windows
 and the history file the end of a game leaves."""
 
+import os
 import re
+import signal
 import subprocess
 import time
 
 from .deska import (ČERVENÁ, MODRÁ, OKNO_Š, OKNO_V, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŽLUTÁ, Okno,
                     rozdáno, střed_buňky, zkontroluj_desku, zkontroluj_zprávu)
-from .procesy import Selhání, počkej, počkej_na_konec, zemři_s_rodičem
+from .procesy import Selhání, počkej, počkej_na_konec, výstup_konce, zastav, zemři_s_rodičem
 
 ČEKÁNÍ_NA_OKNO = 30.0  # seconds; generous for a sanitizer build on a slow machine
 ČEKÁNÍ_NA_OBRAZ = 10.0
@@ -28,7 +30,7 @@ class Hra:
     """The game started on the test's X server in a working directory, with
     its own runtime directory there. The variables of the test's environment
     whose names start with one of `vyřaď` are not passed on; `prostředí` is
-    added."""
+    added. As a context manager: killed at the end of the block."""
 
     čekání_na_obraz = ČEKÁNÍ_NA_OBRAZ
     hlásit_obraz = True  # each awaited screen told with "ok:"
@@ -49,10 +51,14 @@ class Hra:
         self.okno_id = None
         self.x = self.y = None
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        zastav(self.proces, signal.SIGKILL)
+
     def výstup(self):
-        if self.proces.poll() is not None and self.proces.stdout is not None:
-            return self.proces.stdout.read().decode(errors="replace")
-        return ""
+        return výstup_konce(self.proces)
 
     def živá(self, kdy=""):
         """Fails if the game has ended (`kdy` says while doing what)."""
@@ -140,6 +146,15 @@ def zvonění(cesta):
             return f.read().splitlines()
     except FileNotFoundError:
         return []
+
+
+def bez_historie(hra, adresář):
+    """Esc ends the game with exit status 0, and no history file was written:
+    no game was finished."""
+    hra.klávesa("Escape")
+    hra.počkej_na_konec()
+    if os.path.exists(os.path.join(adresář, SOUBOR)):
+        raise Selhání("a history file was written although no game was finished")
 
 
 # ---------------------------------------------------------------------------

@@ -21,8 +21,8 @@ import sys
 import tempfile
 import time
 
-from .procesy import (PŘESKOČENO, SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání, zastav, zastav_skupinu,
-                      zemři_s_rodičem)
+from .procesy import (PŘESKOČENO, SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání, počkej, výstup_konce,
+                      zastav, zastav_skupinu, zemři_s_rodičem)
 from .sbernice import Vstup, spusť_at_spi, spusť_dbus
 from .x11 import spusť_xvfb
 
@@ -160,9 +160,7 @@ class Sezení:
         return self.chyby_orky.read().decode(errors="replace")[-3000:]
 
     def výstup_hry(self):
-        if self.hra is None or self.hra.poll() is None:
-            return ""
-        return self.hra.stdout.read().decode(errors="replace")
+        return výstup_konce(self.hra)
 
     # -- what Orca says --------------------------------------------------------
 
@@ -253,16 +251,14 @@ def s_orkou(předpona, případ):
     try:
         with open(os.path.join(tempfile.gettempdir(), f"dvojkar-orca-{os.getuid()}.lock"),
                   "w") as zámek:
-            konec = time.monotonic() + ČEKÁNÍ_NA_ZÁMEK
-            while True:
+            def zamčeno():
                 try:
                     fcntl.flock(zámek, fcntl.LOCK_EX | fcntl.LOCK_NB)
-                    break
+                    return True
                 except BlockingIOError:
-                    if time.monotonic() > konec:
-                        raise Selhání(f"another test held the Orca lock for "
-                                      f"{ČEKÁNÍ_NA_ZÁMEK:.0f} s")
-                    time.sleep(0.2)
+                    return False
+
+            počkej("the Orca lock, held by another test", zamčeno, ČEKÁNÍ_NA_ZÁMEK, krok=0.2)
             cizí = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                                   stdout=subprocess.PIPE, text=True).stdout.split()
             if cizí:

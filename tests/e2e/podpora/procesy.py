@@ -38,6 +38,22 @@ def zastav(proces, signál=signal.SIGTERM):
         proces.wait()
 
 
+def zabij_skupinu(proces):
+    """SIGKILL to the process group of a process started in a session of its
+    own, if any of it is left."""
+    try:
+        os.killpg(proces.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+
+
+def výstup_konce(proces):
+    """What an ended process wrote to its pipe; nothing while it runs."""
+    if proces is None or proces.poll() is None or proces.stdout is None:
+        return ""
+    return proces.stdout.read().decode(errors="replace")
+
+
 def zastav_skupinu(proces):
     """Ends a process started in a session of its own (start_new_session) and
     whatever it started there: SIGTERM to its group, then SIGKILL to all that
@@ -50,10 +66,7 @@ def zastav_skupinu(proces):
             proces.wait(timeout=5)
         except (ProcessLookupError, subprocess.TimeoutExpired):
             pass
-    try:
-        os.killpg(proces.pid, signal.SIGKILL)
-    except ProcessLookupError:
-        pass
+    zabij_skupinu(proces)
     if proces.poll() is None:
         proces.kill()
     proces.wait()

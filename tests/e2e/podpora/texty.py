@@ -127,6 +127,26 @@ class Model:
                     return (a, b)
         return None
 
+    def odehraj_tah(self, otoč, klikem, po_první=None):
+        """One turn of a player who remembers every card told: a pair known
+        to match if there is one, else the first card never seen, then its
+        partner if it was seen, or the next card never seen. otoč(cell,
+        klikem) turns a card, by a click or by the keys, and returns its
+        symbol; po_první(cell) comes between a first card never seen and the
+        second. The second card goes the other way than the first."""
+        dvojice = self.dvojice_známá()
+        if dvojice:
+            otoč(dvojice[0], klikem)
+            otoč(dvojice[1], not klikem)
+            return
+        první = self.neznámá()
+        znak = otoč(první, klikem)
+        if po_první:
+            po_první(první)
+        partner = [c for c, z in self.znám.items() if z == znak and c != první
+                   and c not in self.lícem]
+        otoč(partner[0] if partner else self.neznámá((první,)), not klikem)
+
     def vítěz(self):
         """The evaluation's sentence of who won."""
         body = max(self.body)

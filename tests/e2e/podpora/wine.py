@@ -5,14 +5,13 @@ import copy
 import os
 import pwd
 import re
-import signal
 import subprocess
 import tempfile
 import time
 from datetime import datetime, timedelta
 
 from .hra import SOUBOR, Hra, dohraj, obsah, počkej_na_vyhodnocení, zavři_a_hraj_dál
-from .procesy import Selhání, počkej
+from .procesy import Selhání, počkej, zabij_skupinu
 from .texty import řádek_výsledku
 
 WINE = "/usr/lib/wine/wine64"
@@ -111,12 +110,17 @@ class Wine:
         if not self._server("-w", timeout):
             raise Selhání(f"programs of the Wine prefix still running after {timeout} s")
 
+    def wineboot(self, volba, timeout, kdo=""):
+        """wineboot with `volba`, then until every program of the prefix has
+        ended; `kdo` names the account in a failure."""
+        kód, výstup = self.proveď("wineboot", volba, timeout=timeout)
+        if kód != 0:
+            raise Selhání(f"wineboot {volba}{kdo} failed ({kód}):\n{výstup}")
+        self.počkej_na_server(timeout)
+
     def připrav(self):
         začátek = time.monotonic()
-        kód, výstup = self.proveď("wineboot", "--init", timeout=ČEKÁNÍ_NA_PREFIX)
-        if kód != 0:
-            raise Selhání(f"wineboot failed ({kód}):\n{výstup}")
-        self.počkej_na_server(ČEKÁNÍ_NA_PREFIX)
+        self.wineboot("--init", ČEKÁNÍ_NA_PREFIX)
         print(f"ok: a fresh Wine prefix in {time.monotonic() - začátek:.1f} s")
 
     def mezinárodní(self, hodnota):
@@ -133,10 +137,7 @@ class Wine:
         self._server("-k", 20)
         for proces in self.procesy:
             if proces.poll() is None:
-                try:
-                    os.killpg(proces.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
+                zabij_skupinu(proces)
             proces.wait()
             proces.záznam.close()
         # Services of the prefix that lost their server end at once.
