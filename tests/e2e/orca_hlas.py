@@ -46,7 +46,7 @@ from podpora.deska import střed_buňky  # noqa: E402
 from podpora.orca import ČEKÁNÍ, TICHO, s_orkou  # noqa: E402
 from podpora.procesy import Selhání, argumenty, počkej_na_konec  # noqa: E402
 from podpora.sbernice import Vstup  # noqa: E402
-from podpora.texty import NÁVOD, SYMBOL, ÚVOD, krok_k, počet_bodů, text_buňky  # noqa: E402
+from podpora.texty import NÁVOD, SYMBOL, ÚVOD, dojdi, počet_bodů, text_buňky  # noqa: E402
 
 HRÁČŮ = 3
 # Orca's Czech words for the roles it could put before what the game says.
@@ -167,9 +167,7 @@ class Hráč:
         self.vstup_a_řeč(lambda: self.vstup.klávesa(název), f"key {název} to {kurzor}", čekané)
 
     def jdi(self, cíl):
-        """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
-        while self.model.kurzor != cíl:
-            self.klávesa(*krok_k(self.model.kurzor, cíl))
+        dojdi(self.model, self.klávesa, cíl)
 
     def otoč(self, cíl, klikem):
         """Turns the face-down card at cíl by a click, or by the keys and

@@ -45,7 +45,7 @@ from podpora.deska import ŘÁDKŮ, SLOUPCŮ, střed_buňky  # noqa: E402
 from podpora.procesy import (Selhání, argumenty, ohlášeně, výstup_konce, zastav,  # noqa: E402
                              zemři_s_rodičem)
 from podpora.sbernice import Sběrnice, Vstup  # noqa: E402
-from podpora.texty import (NÁVOD, SYMBOL, ÚVOD, ZÁMEK, ZPĚT, krok_k, počet_bodů,  # noqa: E402
+from podpora.texty import (NÁVOD, SYMBOL, ÚVOD, ZÁMEK, ZPĚT, dojdi, počet_bodů,  # noqa: E402
                            text_buňky)
 from podpora.x11 import spusť_xvfb  # noqa: E402
 
@@ -449,9 +449,7 @@ class Hráč:
         self.po_kroku(u, f"key {název}")
 
     def jdi(self, cíl):
-        """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
-        while self.model.kurzor != cíl:
-            self.klávesa(*krok_k(self.model.kurzor, cíl))
+        dojdi(self.model, self.klávesa, cíl)
 
     def otoč(self, cíl, klikem):
         """Turns the card at cíl, by a click or by the keys and Enter."""

@@ -54,6 +54,13 @@ def krok_k(kurzor, cíl):
     return "Left", (a, (b - 1) % SLOUPCŮ)
 
 
+def dojdi(model, klávesa, cíl):
+    """The arrows (and Home, End, Page Up, Page Down) to cell cíl:
+    klávesa(key, cell) presses each key and moves model.kurzor to the cell."""
+    while model.kurzor != cíl:
+        klávesa(*krok_k(model.kurzor, cíl))
+
+
 class Model:
     """What the player knows: only what was told of cards face up, and the
     rules."""
