@@ -250,14 +250,16 @@ def hraj(program, s):
     # Three players: Tab to the selector, Right by the keys, then a click
     # on its right arrow. Each step is said as a number of players, and
     # the board that gets the focus back says its cell and nothing more.
-    h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Nová hra = N tlačítko."])
-    h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab", ["Konec = Esc tlačítko."])
-    h.vstup_a_řeč(lambda: vstup.klávesa("Tab"), "Tab to the selector",
-                  ["Počet hráčů: 1 hráč posuvná lišta."])
-    h.vstup_a_řeč(lambda: vstup.klávesa("Right"), "Right on the selector",
-                  ["Počet hráčů: 2 hráči.", text_buňky(0, 0, None) + "."])
-    h.vstup_a_řeč(lambda: vstup.klik(okno, 96 + 89 - 6, 176 + 8), "a click on its arrow",
-                  ["Počet hráčů: 3 hráči."])
+    for akce, popis, čekané in (
+            (lambda: vstup.klávesa("Tab"), "Tab", ["Nová hra = N tlačítko."]),
+            (lambda: vstup.klávesa("Tab"), "Tab", ["Konec = Esc tlačítko."]),
+            (lambda: vstup.klávesa("Tab"), "Tab to the selector",
+             ["Počet hráčů: 1 hráč posuvná lišta."]),
+            (lambda: vstup.klávesa("Right"), "Right on the selector",
+             ["Počet hráčů: 2 hráči.", text_buňky(0, 0, None) + "."]),
+            (lambda: vstup.klik(okno, 96 + 89 - 6, 176 + 8), "a click on its arrow",
+             ["Počet hráčů: 3 hráči."])):
+        h.vstup_a_řeč(akce, popis, čekané)
     print("ok: three players chosen by the keys and the mouse")
     h.stav()
 

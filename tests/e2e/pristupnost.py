@@ -580,10 +580,8 @@ def hraj(program, adresář):
         print("ok: three players chosen by the keyboard")
 
         # Keys that change nothing say nothing.
-        h.klávesa("Shift_L")
-        h.klávesa("Page_Up")
-        h.klávesa("Home")
-        h.klávesa("a")
+        for klávesa in ("Shift_L", "Page_Up", "Home", "a"):
+            h.klávesa(klávesa)
 
         m = h.model
         tah = 0

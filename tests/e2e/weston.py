@@ -256,7 +256,8 @@ def vnořený(program, adresář, knihovna):
                   FALESNA_CANBERRA_ZAPIS=zvuky)
         stav = {}
 
-        def obraz(kontrola):
+        def obraz(deska):
+            """The board drawn as `deska` maps cells to (fill, glyph)."""
             def zkus():
                 hra.živá()
                 weston.živý()
@@ -264,26 +265,23 @@ def vnořený(program, adresář, knihovna):
                 snímek = Snímek(obrazovka.poslední)
                 stav["snímek"] = snímek
                 stav["počátek"] = najdi_desku(snímek, 1)
-                chyby = kontrola(snímek, stav["počátek"])
+                chyby = zkontroluj_desku(snímek, 1, stav["počátek"], deska)
                 if chyby:
                     raise Selhání("; ".join(chyby[:5]))
                 return True
             return zkus
 
         try:
-            počkej("the board drawn", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 0): (PURPUROVÁ, AZUROVÁ)})))
+            počkej("the board drawn", obraz({(0, 0): (PURPUROVÁ, AZUROVÁ)}))
             # Into weston's window, over its background. Xvfb's keyboard
             # follows its pointer: weston gives the keys to whichever of its
             # clients has the focus.
             obrazovka.spusť("xdotool", "mousemove", "--sync", "5", "450")
             obrazovka.spusť("xdotool", "key", "Right")
-            počkej("Right moves the highlight", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 1): (PURPUROVÁ, AZUROVÁ)})))
+            počkej("Right moves the highlight", obraz({(0, 1): (PURPUROVÁ, AZUROVÁ)}))
             print("ok: a key reaches the board at start")
             obrazovka.spusť("xdotool", "key", "--delay", "20", "Return", "Return")
-            počkej("the card turned up", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 1): (PURPUROVÁ, ŽLUTÁ)})))
+            počkej("the card turned up", obraz({(0, 1): (PURPUROVÁ, ŽLUTÁ)}))
 
             počkej("the bell asked of the sound library", lambda: zvonění(zvuky))
             if zvonění(zvuky) != ["bell cz.dvojkar.Dvojkar"]:
