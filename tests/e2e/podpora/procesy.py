@@ -81,7 +81,7 @@ def přečti_řádek(proud, chyba, čas=15.0):
         zbývá = konec - time.monotonic()
         if zbývá <= 0 or not select.select([proud], [], [], zbývá)[0]:
             raise Selhání(chyba)
-        kus = os.read(proud.fileno() if hasattr(proud, "fileno") else proud, 256)
+        kus = os.read(proud.fileno(), 256)
         if not kus:
             raise Selhání(chyba)
         data += kus
