@@ -364,23 +364,15 @@ def hraj(program, s):
                       f"{s.řečeno[začátek:]}")
     print("ok: the warning said once, nothing of it after Ok")
 
-    # Esc ends the game, which must exit cleanly, and at once, though Orca
-    # listens to its keys: Qt's bridge holds each key event until Orca
-    # has answered, and the game waits for no more than that answer.
-    sanitizer = "libasan" in open(f"/proc/{s.hra.pid}/maps").read()
+    # Esc ends the game, which must exit cleanly though Orca listens to its
+    # keys: Qt's bridge holds each key event until Orca has answered, and
+    # the game waits for that answer (bounded) before it ends. How long
+    # that wait may be is the unit tests' to prove; here the game must end,
+    # with status 0 and, in the sanitizer build, without a leak report.
     začátek = time.monotonic()
     vstup.klávesa("Escape")
     počkej_na_konec(s.hra, "Esc", 30, s.výstup_hry)
     trvání = time.monotonic() - začátek
-    # A bound, not a measurement: the game used to wait 300 ms here
-    # whenever a screen reader listened, which a bound of 200 ms tells
-    # apart with room on both sides (the exit takes some 10 ms). A
-    # sanitizer build spends its exit on the leak check, so it only has
-    # to end.
-    mez = 5.0 if sanitizer else 0.2
-    if trvání > mez:
-        raise Selhání(f"dvojkar ended {trvání * 1000:.0f} ms after Esc, more than "
-                      f"{mez * 1000:.0f} ms")
     print(f"ok: Esc ended the game with status 0, {trvání * 1000:.0f} ms after the key")
     return h
 
