@@ -33,6 +33,8 @@
 #include "zapis_prohlizec.h"
 #endif
 
+namespace dvojkar {
+
 namespace {
 
 // How long the application waits at its end for history writes still running.
@@ -78,7 +80,7 @@ void ohlašNedokončenýZápis();
 // Appends the block on a thread of its own and hands the outcome to `hotovo`
 // on the window's thread.
 void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
-                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+                   std::function<void(const ZápisHistorie&)> hotovo) {
 #ifdef Q_OS_WASM
     // No threads in the browser.
     web::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
@@ -107,7 +109,7 @@ void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> �
             std::unique_lock hlídač(z.zámek);
             z.změna.wait(hlídač, [&] { return z.naŘadě == pořadí; });
         }
-        const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
+        const ZápisHistorie zápis = zapišHistorii(kdy, místní, řádky, soubor);
         const std::lock_guard hlídač(z.zámek);
         ++z.naŘadě;
         if (z.příjemce)
@@ -175,19 +177,19 @@ protected:
 
 // "1 bod", "3 body", "12 bodů".
 QString bodů(int n) {
-    return dvojkar::početně(n, "bod", "body", "bodů");
+    return početně(n, "bod", "body", "bodů");
 }
 
 // "1 pokus", "3 pokusy", "50 pokusů".
 QString pokusů(int n) {
-    return dvojkar::početně(n, "pokus", "pokusy", "pokusů");
+    return početně(n, "pokus", "pokusy", "pokusů");
 }
 
 // The warning over `nad`, shown as soon as it is made: its transient,
 // modal to it, raised and holding the focus, so that it is seen in front of
 // it whatever window manager there is, and a screen reader reads it as the
 // window that became active.
-QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis) {
+QMessageBox* otevřiUpozornění(QWidget* nad, const ZápisHistorie& zápis) {
     auto* okno = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
                                 textUpozornění(zápis.zapsáno), QMessageBox::Ok, nad);
     okno->setInformativeText(zápis.chyba);
@@ -208,8 +210,8 @@ QString větaNávodu() {
     return QStringLiteral("Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
 }
 
-QString větaVítěze(const dvojkar::Modul& m) {
-    const int hráčů = std::clamp<int>(m.počet_hráčů, 1, dvojkar::MAX_HRÁČŮ);
+QString větaVítěze(const Modul& m) {
+    const int hráčů = std::clamp<int>(m.počet_hráčů, 1, MAX_HRÁČŮ);
     if (hráčů == 1)
         return QStringLiteral("Konec hry: %1, %2.").arg(bodů(m.body[0]), pokusů(m.pokusy[0]));
     int nejvíc = m.body[0];
@@ -224,8 +226,7 @@ QString větaVítěze(const dvojkar::Modul& m) {
         .arg(vítězové.join(QStringLiteral(", ")), poslední, bodů(nejvíc));
 }
 
-Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QString& soubor)
-    : QDialog(parent) {
+Vyhodnocení::Vyhodnocení(const Modul& m, QWidget* parent, const QString& soubor) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Vyhodnocení"));
     // A dialog shows its parent's icon only while it has none of its own; make
     // it the main window's even if someone sets one here later.
@@ -247,7 +248,7 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
 
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
-    const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
+    const std::vector<std::string> řádky = řádkyVýsledků(m, oddělovač);
     // A screen reader gets the winner and how to walk the lines when the
     // list takes the focus, then each line as the player moves to it.
     const QStringList popis{větaVítěze(m), větaNávodu()};
@@ -259,19 +260,18 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own. The name is made absolute here,
     // where the game's working directory is the one it means.
-    const std::string oddělovačSouboru = dvojkar::oddělovačHistorie(místní);
+    const std::string oddělovačSouboru = oddělovačHistorie(místní);
     QPointer<Vyhodnocení> sem(this);
     QPointer<QWidget> rodič(parent);
-    zapišNaPozadí(
-        QDateTime::currentDateTime(), místní,
-        oddělovačSouboru == oddělovač ? řádky : dvojkar::řádkyVýsledků(m, oddělovačSouboru),
-        QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const dvojkar::ZápisHistorie& zápis) {
-            if (sem)
-                sem->zápisDoběhl(zápis);
-            else if (rodič && !zápis.chyba.isEmpty())
-                // The evaluation has been closed: the main window gets the warning.
-                otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
-        });
+    zapišNaPozadí(QDateTime::currentDateTime(), místní,
+                  oddělovačSouboru == oddělovač ? řádky : řádkyVýsledků(m, oddělovačSouboru),
+                  QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const ZápisHistorie& zápis) {
+                      if (sem)
+                          sem->zápisDoběhl(zápis);
+                      else if (rodič && !zápis.chyba.isEmpty())
+                          // The evaluation has been closed: the main window gets the warning.
+                          otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
+                  });
 }
 
 bool Vyhodnocení::počkejNaZápisy(int ms) {
@@ -280,7 +280,7 @@ bool Vyhodnocení::počkejNaZápisy(int ms) {
     return z.změna.wait_for(hlídač, std::chrono::milliseconds(ms), [&] { return z.běží == 0; });
 }
 
-void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
+void Vyhodnocení::zápisDoběhl(const ZápisHistorie& zápis) {
     zápisSkončil = true;
     historieZapsána = zápis.zapsáno;
     chybaHistorie = zápis.chyba;
@@ -349,3 +349,5 @@ void Vyhodnocení::upozorni() {
     // gives it as the warning's transient parent.
     connect(upozornění, &QDialog::finished, this, [this] { Ok->setFocus(Qt::OtherFocusReason); });
 }
+
+} // namespace dvojkar

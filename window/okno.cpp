@@ -21,26 +21,26 @@
 #include "prohlizec.h"
 #endif
 
-using dvojkar::Barva;
+namespace dvojkar {
 
 namespace {
 
 // Text colours of the score labels; the first keeps the window's own.
-constexpr Barva BARVY_BODŮ[dvojkar::MAX_HRÁČŮ] = {
+constexpr Barva BARVY_BODŮ[MAX_HRÁČŮ] = {
     -1,
-    dvojkar::rgb(0, 0, 255),
-    dvojkar::rgb(0, 192, 0),
-    dvojkar::rgb(0, 192, 192),
-    dvojkar::rgb(255, 0, 0),
-    dvojkar::rgb(255, 0, 255),
-    dvojkar::rgb(192, 64, 0),
-    dvojkar::rgb(192, 192, 192),
-    dvojkar::rgb(128, 128, 128),
-    dvojkar::rgb(128, 128, 255),
+    rgb(0, 0, 255),
+    rgb(0, 192, 0),
+    rgb(0, 192, 192),
+    rgb(255, 0, 0),
+    rgb(255, 0, 255),
+    rgb(192, 64, 0),
+    rgb(192, 192, 192),
+    rgb(128, 128, 128),
+    rgb(128, 128, 255),
 };
 
 QColor naQColor(Barva c) {
-    return QColor(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
+    return QColor(červenáSložka(c), zelenáSložka(c), modráSložka(c));
 }
 
 // A label framed by a thin line in the window's text colour, whatever colour
@@ -95,8 +95,7 @@ QLabel* popisek(QWidget* rodič, const QString& text, QRect místo, Qt::Alignmen
 
 } // namespace
 
-Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
-    : QWidget(parent), hra(*this, std::move(náhoda)) {
+Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, std::move(náhoda)) {
     setWindowTitle(QStringLiteral("Dvojkar"));
     setFixedSize(422, 217);
     setFont(písmoOkna(11, false));
@@ -104,7 +103,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
 
     plocha = new Plocha(this);
     plocha->setObjectName(QStringLiteral("Plocha"));
-    plocha->setGeometry(96, 8, 177, 129);
+    plocha->setGeometry(96, 8, ŠÍŘKA_PLOCHY, VÝŠKA_PLOCHY);
 
     Message = new Orámovaný(this);
     Message->setGeometry(280, 8, 129, 41);
@@ -139,7 +138,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     PočetHráčůScroll = new Volič(Qt::Horizontal, this);
     PočetHráčůScroll->setObjectName(QStringLiteral("PočetHráčůScroll"));
     PočetHráčůScroll->setGeometry(96, 176, 89, 17);
-    PočetHráčůScroll->setRange(1, dvojkar::MAX_HRÁČŮ);
+    PočetHráčůScroll->setRange(1, MAX_HRÁČŮ);
     PočetHráčůScroll->setValue(1);
     PočetHráčůScroll->setSingleStep(1);
     PočetHráčůScroll->setPageStep(1);
@@ -155,7 +154,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setFont(tučné);
 
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         QLabel* l = new Orámovaný(this);
         l->setText(QStringLiteral("0"));
         l->setGeometry(96 + 24 * i, 192, 18, 17);
@@ -233,7 +232,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     popišProČtečky(*this);
     qApp->installEventFilter(this);
     const QColor okno = palette().color(QPalette::Window);
-    hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
+    hra.spusť(rgb(okno.red(), okno.green(), okno.blue()));
     // The first deal is no news: nothing is announced before the first input.
     předBuňkou.clear();
     poBuňce.clear();
@@ -301,8 +300,8 @@ void Okno::skonči() {
 
 void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     // Every cell that reads differently now says so, for whoever keeps a copy.
-    for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
-        for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
+    for (int a = 0; a < ŘÁDKŮ; ++a)
+        for (int b = 0; b < SLOUPCŮ; ++b)
             if (řečeno[a][b] != hra.m.odkryté[a][b]) {
                 řečeno[a][b] = hra.m.odkryté[a][b];
                 ohlašZměnuBuňky(*plocha, a, b);
@@ -334,7 +333,7 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     }
     // A move to a cell the screen reader may take for focused already is
     // told with the rest, not as the focus moving.
-    const bool možnáZaostřená = kurzor >= 0 && kurzor < dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ &&
+    const bool možnáZaostřená = kurzor >= 0 && kurzor < ŘÁDKŮ * SLOUPCŮ &&
                                 plocha->možnýFokusČtečky.test(static_cast<size_t>(kurzor));
     if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází && !možnáZaostřená) {
         // The focus moves to the cell, which a screen reader speaks as it reads
@@ -363,14 +362,14 @@ void Okno::ohlašStav() {
 }
 
 void Okno::pojmenujBody() {
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         const QString jméno = jménoBodů(i, hra.m.body[i], i == hra.m.hráč);
         if (PočetBodů[i]->accessibleName() != jméno) PočetBodů[i]->setAccessibleName(jméno);
     }
 }
 
 void Okno::kartaOtočena(int16_t a, int16_t b) {
-    otočenáBuňka = a * dvojkar::SLOUPCŮ + b;
+    otočenáBuňka = a * SLOUPCŮ + b;
 }
 
 void Okno::keyPressEvent(QKeyEvent* event) {
@@ -500,3 +499,5 @@ void Okno::ukažVyhodnocení(std::function<void()> zavřeno) {
     zavřeno();
 #endif
 }
+
+} // namespace dvojkar

@@ -11,34 +11,34 @@
 #include "plocha.h"
 #include "pocty.h"
 
+namespace dvojkar {
+
 namespace {
 
-constexpr int BUNĚK = dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ;
-constexpr int ŠÍŘKA_BUŇKY = 14;
-constexpr int VÝŠKA_BUŇKY = 20;
+constexpr int BUNĚK = ŘÁDKŮ * SLOUPCŮ;
 
 } // namespace
 
-QString textBuňky(const dvojkar::Modul& m, int a, int b) {
-    if (a < 0 || a >= dvojkar::ŘÁDKŮ || b < 0 || b >= dvojkar::SLOUPCŮ) return {};
+QString textBuňky(const Modul& m, int a, int b) {
+    if (a < 0 || a >= ŘÁDKŮ || b < 0 || b >= SLOUPCŮ) return {};
     // Only what the board shows: a face-down cell shows its back, whatever
     // card lies under it.
     const char znak = m.odkryté[a][b];
     const QString místo = QStringLiteral("Řádek %1, sloupec %2: ").arg(a + 1).arg(b + 1);
-    if (znak == dvojkar::RUB) return místo + QStringLiteral("rubem nahoru");
+    if (znak == RUB) return místo + QStringLiteral("rubem nahoru");
     return místo + QStringLiteral("karta ") + QLatin1Char(znak);
 }
 
-QString textKurzoru(const dvojkar::Modul& m) {
+QString textKurzoru(const Modul& m) {
     return textBuňky(m, m.řádek, m.sloupec);
 }
 
 QString početBodů(int body) {
-    return dvojkar::početně(body, "bod", "body", "bodů");
+    return početně(body, "bod", "body", "bodů");
 }
 
 QString početHráčů(int hráčů) {
-    return dvojkar::početně(hráčů, "hráč", "hráči", "hráčů");
+    return početně(hráčů, "hráč", "hráči", "hráčů");
 }
 
 QString větaShody(char znak, int hráč, int body) {
@@ -82,16 +82,15 @@ QString větaPočtuHráčů(int hráčů) {
     return jménoVoliče(hráčů) + QLatin1Char('.');
 }
 
-QString větaStavu(const dvojkar::Modul& m) {
+QString větaStavu(const Modul& m) {
     QStringList body;
-    for (int i = 0; i < m.počet_hráčů && i < dvojkar::MAX_HRÁČŮ; ++i)
+    for (int i = 0; i < m.počet_hráčů && i < MAX_HRÁČŮ; ++i)
         body << QStringLiteral("hráč %1: %2").arg(i + 1).arg(početBodů(m.body[i]));
     QString seznam = body.join(QStringLiteral(", "));
     if (!seznam.isEmpty()) seznam[0] = seznam[0].toUpper();
-    const int zbývá = dvojkar::PÁRŮ - m.nalezeno;
-    const QString zbytek =
-        dvojkar::tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
-        dvojkar::početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
+    const int zbývá = PÁRŮ - m.nalezeno;
+    const QString zbytek = tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
+                           početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
     // What the next input settles first, and a first card waiting for its pair.
     QString tah;
     if (m.čeká_obrácení != 0) {
@@ -158,14 +157,14 @@ QAccessibleInterface* PřístupnáPlocha::child(int index) const {
     QAccessible::Id& id = buňky[index];
     if (id == 0)
         id = QAccessible::registerAccessibleInterface(
-            new PřístupnáBuňka(plocha(), index / dvojkar::SLOUPCŮ, index % dvojkar::SLOUPCŮ));
+            new PřístupnáBuňka(plocha(), index / SLOUPCŮ, index % SLOUPCŮ));
     return QAccessible::accessibleInterface(id);
 }
 
 int PřístupnáPlocha::indexOfChild(const QAccessibleInterface* child) const {
     const auto* b = dynamic_cast<const PřístupnáBuňka*>(child);
     if (!b || b->parent() != this) return -1;
-    return b->řádekBuňky() * dvojkar::SLOUPCŮ + b->sloupecBuňky();
+    return b->řádekBuňky() * SLOUPCŮ + b->sloupecBuňky();
 }
 
 QAccessibleInterface* PřístupnáPlocha::focusChild() const {
@@ -181,9 +180,8 @@ QAccessibleInterface* PřístupnáPlocha::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* PřístupnáPlocha::buňka(int řádek, int sloupec) const {
-    if (řádek < 0 || řádek >= dvojkar::ŘÁDKŮ || sloupec < 0 || sloupec >= dvojkar::SLOUPCŮ)
-        return nullptr;
-    return child(řádek * dvojkar::SLOUPCŮ + sloupec);
+    if (řádek < 0 || řádek >= ŘÁDKŮ || sloupec < 0 || sloupec >= SLOUPCŮ) return nullptr;
+    return child(řádek * SLOUPCŮ + sloupec);
 }
 
 PřístupnáBuňka::PřístupnáBuňka(Plocha* plocha, int řádek, int sloupec)
@@ -219,7 +217,7 @@ QAccessible::State PřístupnáBuňka::state() const {
     s.focusable = true;
     s.readOnly = true;
     s.focused = plocha->hasFocus() && !plocha->fokusZatajen && plocha->buňkaKurzoru &&
-                plocha->buňkaKurzoru() == řádek * dvojkar::SLOUPCŮ + sloupec;
+                plocha->buňkaKurzoru() == řádek * SLOUPCŮ + sloupec;
     return s;
 }
 
@@ -302,7 +300,7 @@ Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    Hlášení = new ::Hlášení(this);
+    Hlášení = new dvojkar::Hlášení(this);
     Hlášení->setObjectName(QStringLiteral("Hlášení"));
     Hlášení->setGeometry(0, 0, 0, 0);
     Hlášení->setFocusPolicy(Qt::NoFocus);
@@ -333,14 +331,14 @@ void zaregistrujPřístupnost() {
 void popišProČtečky(Okno& okno) {
     okno.plocha->textBuňky = [&okno](int a, int b) { return textBuňky(okno.hra.m, a, b); };
     okno.plocha->buňkaKurzoru = [&okno] {
-        return okno.hra.m.starý_řádek * dvojkar::SLOUPCŮ + okno.hra.m.starý_sloupec;
+        return okno.hra.m.starý_řádek * SLOUPCŮ + okno.hra.m.starý_sloupec;
     };
     // The labels are read by their text, which stays the value a sighted player
     // sees; the description says whose it is. The scores are named with their
     // player.
     okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
     okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
+    for (int i = 0; i < MAX_HRÁČŮ; ++i)
         okno.PočetBodů[i]->setAccessibleName(
             jménoBodů(i, okno.hra.m.body[i], i == okno.hra.m.hráč));
 }
@@ -361,6 +359,8 @@ bool ohlašZaostřeníBuňky(Plocha& plocha) {
 void ohlašZměnuBuňky(Plocha& plocha, int a, int b) {
     if (!čtečkaPoslouchá()) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
-    změna.setChild(a * dvojkar::SLOUPCŮ + b);
+    změna.setChild(a * SLOUPCŮ + b);
     pošliOznámení(&změna);
 }
+
+} // namespace dvojkar

@@ -24,15 +24,18 @@
 
 #include "hra.h"
 
-class Okno;
 class QLabel;
+
+namespace dvojkar {
+
+class Okno;
 class Plocha;
 
 // The text of cell (a, b), 0-based: "Řádek 1, sloupec 1: rubem nahoru" or
 // "Řádek 2, sloupec 5: karta K". Empty for a cell off the board.
-QString textBuňky(const dvojkar::Modul& m, int a, int b);
+QString textBuňky(const Modul& m, int a, int b);
 // The text of the cell under the cursor.
-QString textKurzoru(const dvojkar::Modul& m);
+QString textKurzoru(const Modul& m);
 
 // The sentences of the announcements. Players are numbered from 1, as on
 // screen; every symbol named is one face up at that moment.
@@ -61,7 +64,7 @@ QString větaPočtuHráčů(int počet);
 // points, the pairs left. "Na tahu hráč 2. Hráč 1: 3 body, hráč 2: 0 bodů.
 // Zbývá 34 dvojic." With a mismatch shown, the two cards go back first and
 // the next player moves; with a first card up, it waits for its pair.
-QString větaStavu(const dvojkar::Modul& m);
+QString větaStavu(const Modul& m);
 // The accessible name of the players selector: "Počet hráčů: 3 hráči".
 QString jménoVoliče(int hráčů);
 // The accessible name of player i's score label: "Hráč 3: 5 bodů, na tahu".
@@ -93,7 +96,7 @@ private:
     // The cells are made when first asked for and kept by Qt's cache of
     // interfaces, which deletes them at exit; a cell outliving its board is
     // no longer valid.
-    mutable QAccessible::Id buňky[dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ] = {};
+    mutable QAccessible::Id buňky[ŘÁDKŮ * SLOUPCŮ] = {};
 };
 
 // One cell of the board: its row and column and what it shows.
@@ -163,3 +166,5 @@ extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 bool ohlašZaostřeníBuňky(Plocha& plocha);
 // Tells a listening screen reader that the text of cell (a, b) changed.
 void ohlašZměnuBuňky(Plocha& plocha, int a, int b);
+
+} // namespace dvojkar

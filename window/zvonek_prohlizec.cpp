@@ -4,6 +4,8 @@
 
 #include <emscripten.h>
 
+namespace dvojkar {
+
 namespace {
 
 // 1 when the tone was queued. A browser lets a page make sound only after
@@ -49,3 +51,5 @@ void Zvonek::zvoňSystémem() {
     // No sound in this browser: the beep is only counted.
     ++zvonkůSystému;
 }
+
+} // namespace dvojkar

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+namespace dvojkar {
+
 struct Zvonek::Stav {};
 
 Zvonek::Zvonek() = default;
@@ -20,3 +22,5 @@ void Zvonek::zvoňSystémem() {
     ++zvonkůSystému;
     MessageBeep(0xFFFFFFFF);
 }
+
+} // namespace dvojkar

@@ -21,6 +21,8 @@
 #include "pomoc_okna.h"
 #include "zvonek.h"
 
+using namespace dvojkar;
+
 namespace {
 
 // The stand-in's own functions, once the game has loaded it.
