@@ -29,6 +29,7 @@
 #include "pisma.h"
 #include "pocty.h"
 #include "radky.h"
+#include "vitezove.h"
 #ifdef Q_OS_WASM
 #include "zapis_prohlizec.h"
 #endif
@@ -214,11 +215,14 @@ QString větaVítěze(const Modul& m) {
     const int hráčů = std::clamp<int>(m.počet_hráčů, 1, MAX_HRÁČŮ);
     if (hráčů == 1)
         return QStringLiteral("Konec hry: %1, %2.").arg(bodů(m.body[0]), pokusů(m.pokusy[0]));
-    int nejvíc = m.body[0];
-    for (int i = 1; i < hráčů; ++i) nejvíc = std::max<int>(nejvíc, m.body[i]);
+    const Vítězové v = dvojkar::vítězové(m);
     QStringList vítězové;
-    for (int i = 0; i < hráčů; ++i)
-        if (m.body[i] == nejvíc) vítězové << QString::number(i + 1);
+    int nejvíc = 0;
+    for (int i = 0; i < hráčů; ++i) {
+        if (!v.je(i)) continue;
+        vítězové << QString::number(i + 1);
+        nejvíc = m.body[i];
+    }
     if (vítězové.size() == 1)
         return QStringLiteral("Vítěz: hráč %1, %2.").arg(vítězové[0], bodů(nejvíc));
     const QString poslední = vítězové.takeLast();
