@@ -16,113 +16,27 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pisma.h"
 #include "pocty.h"
 #include "radky.h"
 #include "vitezove.h"
-#ifdef Q_OS_WASM
-#include "zapis_prohlizec.h"
-#endif
+#include "zapis_na_pozadi.h"
 
 namespace dvojkar {
 
 namespace {
 
-// How long the application waits at its end for history writes still running.
-constexpr int ČEKÁNÍ_NA_KONCI = 5000;
 // How long the warning that a write did not finish stays up at the end.
 constexpr int UKÁZAT_NA_KONCI = 10000;
 // With a screen reader listening: how long after the window's activation
 // the warning comes, and how long it waits for the activation at most.
 constexpr qint64 ČEKÁNÍ_NA_AKTIVACI = 1000;
 constexpr qint64 ODKLAD_PRO_ČTEČKU = 1000;
-
-// The history writes running in the background, shared with their threads.
-// Blocks go to the file one at a time, in the order the games ended. Never
-// destroyed: a thread stuck on a dead disk may outlive everything else.
-struct Zápisy {
-    std::mutex zámek;
-    std::condition_variable změna;
-    int běží = 0;
-    std::uint64_t další = 0;  // the number the next write gets
-    std::uint64_t naŘadě = 0; // the number of the write that may go to the file
-    QObject* příjemce = nullptr;
-    QString soubor; // the file of the latest write
-};
-
-Zápisy& zápisy() {
-    static Zápisy* const z = new Zápisy;
-    return *z;
-}
-
-// Lives on the window's thread as a child of the application; the outcomes
-// are delivered through it, and none once the application is gone.
-class Příjemce : public QObject {
-public:
-    using QObject::QObject;
-    ~Příjemce() override {
-        const std::lock_guard hlídač(zápisy().zámek);
-        zápisy().příjemce = nullptr;
-    }
-};
-
-void ohlašNedokončenýZápis();
-
-// Appends the block on a thread of its own and hands the outcome to `hotovo`
-// on the window's thread.
-void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
-                   std::function<void(const ZápisHistorie&)> hotovo) {
-#ifdef Q_OS_WASM
-    // No threads in the browser.
-    web::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
-                       std::move(hotovo));
-    return;
-#endif
-    Zápisy& z = zápisy();
-    std::uint64_t pořadí;
-    {
-        const std::lock_guard hlídač(z.zámek);
-        if (!z.příjemce && QCoreApplication::instance()) {
-            z.příjemce = new Příjemce(QCoreApplication::instance());
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                             z.příjemce, [] {
-                                 if (!Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI))
-                                     ohlašNedokončenýZápis();
-                             });
-        }
-        ++z.běží;
-        pořadí = z.další++;
-        z.soubor = soubor;
-    }
-    std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
-        Zápisy& z = zápisy();
-        {
-            std::unique_lock hlídač(z.zámek);
-            z.změna.wait(hlídač, [&] { return z.naŘadě == pořadí; });
-        }
-        const ZápisHistorie zápis = zapišHistorii(kdy, místní, řádky, soubor);
-        const std::lock_guard hlídač(z.zámek);
-        ++z.naŘadě;
-        if (z.příjemce)
-            QMetaObject::invokeMethod(
-                z.příjemce, [hotovo = std::move(hotovo), zápis] { hotovo(zápis); },
-                Qt::QueuedConnection);
-        else
-            hotovo = nullptr;
-        --z.běží;
-        z.změna.notify_all();
-    }).detach();
-}
 
 QString textUpozornění(bool zapsáno) {
     return zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
@@ -133,12 +47,7 @@ QString textUpozornění(bool zapsáno) {
 // is most likely lost with the process. Said on standard error, and in a
 // window where one can still be shown (for a limited time: the end of the
 // game must not hang on it).
-void ohlašNedokončenýZápis() {
-    QString soubor;
-    {
-        const std::lock_guard hlídač(zápisy().zámek);
-        soubor = zápisy().soubor;
-    }
+void ohlašNedokončenýZápis(const QString& soubor) {
     const QString text = textUpozornění(false);
     const QString důvod = QStringLiteral("Zápis do souboru historie „%1“ neskončil do %2 s od "
                                          "konce hry; hra končí bez něj.")
@@ -267,21 +176,18 @@ Vyhodnocení::Vyhodnocení(const Modul& m, QWidget* parent, const QString& soubo
     const std::string oddělovačSouboru = oddělovačHistorie(místní);
     QPointer<Vyhodnocení> sem(this);
     QPointer<QWidget> rodič(parent);
-    zapišNaPozadí(QDateTime::currentDateTime(), místní,
-                  oddělovačSouboru == oddělovač ? řádky : řádkyVýsledků(m, oddělovačSouboru),
-                  QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const ZápisHistorie& zápis) {
-                      if (sem)
-                          sem->zápisDoběhl(zápis);
-                      else if (rodič && !zápis.chyba.isEmpty())
-                          // The evaluation has been closed: the main window gets the warning.
-                          otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
-                  });
-}
-
-bool Vyhodnocení::počkejNaZápisy(int ms) {
-    Zápisy& z = zápisy();
-    std::unique_lock hlídač(z.zámek);
-    return z.změna.wait_for(hlídač, std::chrono::milliseconds(ms), [&] { return z.běží == 0; });
+    zapišNaPozadí(
+        QDateTime::currentDateTime(), místní,
+        oddělovačSouboru == oddělovač ? řádky : řádkyVýsledků(m, oddělovačSouboru),
+        QFileInfo(soubor).absoluteFilePath(),
+        [sem, rodič](const ZápisHistorie& zápis) {
+            if (sem)
+                sem->zápisDoběhl(zápis);
+            else if (rodič && !zápis.chyba.isEmpty())
+                // The evaluation has been closed: the main window gets the warning.
+                otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
+        },
+        ohlašNedokončenýZápis);
 }
 
 void Vyhodnocení::zápisDoběhl(const ZápisHistorie& zápis) {

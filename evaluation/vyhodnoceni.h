@@ -49,12 +49,6 @@ public:
     // The close box closes the window as Ok does; there is nothing to cancel.
     void reject() override;
 
-    // Waits up to `ms` milliseconds for the history writes still running;
-    // true when none is left. The application waits like this before it
-    // ends, so a game that is closed right after its evaluation keeps its
-    // block.
-    static bool počkejNaZápisy(int ms);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

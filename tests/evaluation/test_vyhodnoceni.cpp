@@ -36,6 +36,7 @@
 #include "pomoc.h"
 #include "vyhodnoceni.h"
 #include "vysledky.h"
+#include "zapis_na_pozadi.h"
 
 using namespace dvojkar;
 
@@ -156,7 +157,7 @@ protected:
     }
     // No write outlives the test's directory.
     void TearDown() override {
-        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        EXPECT_TRUE(počkejNaZápisy(10000));
         VDočasnémAdresáři::TearDown();
     }
 };
@@ -171,7 +172,7 @@ protected:
         naplňZáznam(okno.hra.m);
     }
     void TearDown() override {
-        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        EXPECT_TRUE(počkejNaZápisy(10000));
         VDočasnémAdresáři::TearDown();
     }
 
@@ -447,7 +448,7 @@ TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
     EXPECT_NE(zaměřený, nullptr);
     zkontrolujNovouHru();
 
-    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+    ASSERT_TRUE(počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -476,7 +477,7 @@ TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
         čekej("Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
     };
     EXPECT_EQ(druhýVýpis, druhé); // the list starts empty every time
-    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+    ASSERT_TRUE(počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5 + 3);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -636,7 +637,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     }
     if (případ == "zavreno" || případ == "dvakrat") {
         pusť();
-        std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
+        std::printf("zápisy doběhly: %s\n", počkejNaZápisy(20000) ? "ano" : "ne");
         // A failure known only after the evaluation closed is told over the
         // main window.
         QMessageBox* nadOknem = nullptr;
@@ -655,7 +656,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
             }).detach();
         QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
         aplikace.exec();
-        std::printf("po konci běží zápis: %s\n", Vyhodnocení::počkejNaZápisy(0) ? "ne" : "ano");
+        std::printf("po konci běží zápis: %s\n", počkejNaZápisy(0) ? "ne" : "ano");
         std::fflush(stdout);
         // The thread of a write that never ends goes with the process.
         if (případ == "ztraceno") std::_Exit(0);
