@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ohlaseni.h"
 #include "pisma.h"
 #include "plocha.h"
 #include "pristupnost.h"
@@ -173,7 +174,7 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
         PočetBodů[i] = l;
     }
 
-    Oznámení = new Oznamovatel(this);
+    Oznámení = new Ohlašovatel(this);
 
     setTabOrder(plocha, NováHra);
     setTabOrder(NováHra, Konec);
@@ -193,7 +194,7 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     };
     // The introduction, then the cursor cell, in one announcement.
     plocha->naFokus = [this] {
-        if (!úvodČeká || !čtečkaPoslouchá()) return;
+        if (!úvodČeká || !Ohlašovatel::čtečkaPoslouchá()) return;
         úvodČeká = false;
         plocha->fokusZatajen = true;
         plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
@@ -281,7 +282,7 @@ void Okno::skonči() {
     // The release of the key that ended the game is the one that can be on
     // that way: the game ends as soon as it is past the bridge, or has not
     // come within the bridge's limit. The window goes at once.
-    const bool čekáNaUvolnění = čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
+    const bool čekáNaUvolnění = Ohlašovatel::čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
     if (!čekáNaUvolnění) {
         close();
         QCoreApplication::quit();
@@ -324,7 +325,7 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
         }
         if (před.isEmpty()) return;
         klik = před.join(QLatin1Char(' '));
-        if (!čtečkaPoslouchá()) {
+        if (!Ohlašovatel::čtečkaPoslouchá()) {
             řekniKlik();
             return;
         }

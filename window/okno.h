@@ -16,7 +16,7 @@ class QPushButton;
 class QScrollBar;
 
 namespace dvojkar {
-class Oznamovatel;
+class Ohlašovatel;
 class Plocha;
 class Vyhodnocení;
 
@@ -38,7 +38,7 @@ public:
     QLabel* Label3;
     QLabel* PočetBodů[MAX_HRÁČŮ];
     // Announces every input on the board, to screen readers only.
-    Oznamovatel* Oznámení;
+    Ohlašovatel* Oznámení;
 
     // The last evaluation shown, closed.
     std::unique_ptr<Vyhodnocení> vyhodnocení;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "ohlaseni.h"
 #include "okno.h"
 #include "plocha.h"
 #include "pocty.h"
@@ -223,22 +224,6 @@ QAccessible::State PřístupnáBuňka::state() const {
 
 namespace {
 
-// The notification, spoken by its name and by the label inside it.
-class Hlášení : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-
-class PřístupnéHlášení : public QAccessibleWidget {
-public:
-    explicit PřístupnéHlášení(Hlášení* h) : QAccessibleWidget(h, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return static_cast<const Oznamovatel*>(widget()->parentWidget())->věta();
-        return QAccessibleWidget::text(t);
-    }
-};
-
 // The players selector, named with the number it shows ("Počet hráčů: 3
 // hráči"). It offers no value of its own: a screen reader would speak the
 // bare number after the name that says it already.
@@ -256,11 +241,8 @@ QAccessibleInterface* továrna(const QString&, QObject* objekt) {
     if (auto* s = qobject_cast<QScrollBar*>(objekt);
         s && s->objectName() == QStringLiteral("PočetHráčůScroll"))
         return new PřístupnýVolič(s);
-    // These have no meta-object of their own, so they come asking as QWidget.
+    // It has no meta-object of its own, so it comes asking as QWidget.
     if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
-    if (auto* o = dynamic_cast<Oznamovatel*>(objekt))
-        return new QAccessibleWidget(o, QAccessible::StatusBar);
-    if (auto* h = dynamic_cast<Hlášení*>(objekt)) return new PřístupnéHlášení(h);
     return nullptr;
 }
 
@@ -294,31 +276,6 @@ void obsluhaZměn(QAccessibleEvent* e) {
 
 } // namespace
 
-Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
-    zaregistrujPřístupnost();
-    setObjectName(QStringLiteral("Oznamovatel"));
-    setGeometry(0, 0, 0, 0);
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    Hlášení = new dvojkar::Hlášení(this);
-    Hlášení->setObjectName(QStringLiteral("Hlášení"));
-    Hlášení->setGeometry(0, 0, 0, 0);
-    Hlášení->setFocusPolicy(Qt::NoFocus);
-    Text = new QLabel(Hlášení);
-    Text->setObjectName(QStringLiteral("Text"));
-    Text->setGeometry(0, 0, 0, 0);
-}
-
-void Oznamovatel::ohlaš(const QString& věta) {
-    poslední = věta;
-    Text->setText(věta);
-    if (!čtečkaPoslouchá()) return;
-    // Shown anew for every announcement, so a screen reader hears a repeated
-    // one too. The widget itself stays as it is: visible, and of no size.
-    QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
-    pošliOznámení(&ukázání);
-}
-
 void zaregistrujPřístupnost() {
     static const bool zaregistrováno = [] {
         QAccessible::installFactory(továrna);
@@ -343,24 +300,22 @@ void popišProČtečky(Okno& okno) {
             jménoBodů(i, okno.hra.m.body[i], i == okno.hra.m.hráč));
 }
 
-bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
-void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
-
 bool ohlašZaostřeníBuňky(Plocha& plocha) {
-    if (!čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen || !plocha.buňkaKurzoru)
+    if (!Ohlašovatel::čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen ||
+        !plocha.buňkaKurzoru)
         return false;
     QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
     zaostření.setChild(plocha.buňkaKurzoru());
     plocha.fokusČtečkyNa(plocha.buňkaKurzoru());
-    pošliOznámení(&zaostření);
+    Ohlašovatel::pošliOznámení(&zaostření);
     return true;
 }
 
 void ohlašZměnuBuňky(Plocha& plocha, int a, int b) {
-    if (!čtečkaPoslouchá()) return;
+    if (!Ohlašovatel::čtečkaPoslouchá()) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
     změna.setChild(a * SLOUPCŮ + b);
-    pošliOznámení(&změna);
+    Ohlašovatel::pošliOznámení(&změna);
 }
 
 } // namespace dvojkar

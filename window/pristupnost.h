@@ -7,14 +7,9 @@
 //
 // What a move brings besides (the cards going back, the turn passing, a pair
 // found, a mismatch, a beep, the locked players selector, a new deal, the
-// state of the game on S) is told by Oznamovatel: a status bar of no size that
-// holds a notification, shown anew for every announcement. A screen reader
-// speaks a notification wherever the focus is; one inside a status bar it
-// speaks without calling it a notification. (Qt 6.4 sends a change of name or
-// description over AT-SPI with the object in place of the new text, and a
-// screen reader that speaks the event's text gets nothing from it; the
-// notification is read from the object itself.) The texts on screen stay as
-// they are.
+// state of the game on S) is told by an Ohlašovatel (ohlaseni.h), a
+// notification shown anew for every announcement. The texts on screen stay
+// as they are.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -23,8 +18,6 @@
 #include <QWidget>
 
 #include "hra.h"
-
-class QLabel;
 
 namespace dvojkar {
 
@@ -126,26 +119,7 @@ private:
     int řádek, sloupec;
 };
 
-// Announcements for screen readers: a status bar of no size, nothing drawn, no
-// input, holding the notification Hlášení; only assistive technology sees
-// them. The text is also that of a label inside the notification, as a screen
-// reader speaks a notification by the labels it holds.
-class Oznamovatel : public QWidget {
-public:
-    explicit Oznamovatel(QWidget* rodič);
-    QWidget* Hlášení;
-    QLabel* Text;
-    // The latest announcement, empty before the first.
-    const QString& věta() const { return poslední; }
-    // Makes věta the latest announcement and, when a screen reader is
-    // listening, shows it.
-    void ohlaš(const QString& věta);
-
-private:
-    QString poslední;
-};
-
-// Lets Qt build the interfaces of the board and of the announcements. Safe to
+// Lets Qt build the interfaces of the board and of the players selector. Safe to
 // call often; it adds the factory once, and the factory runs only when
 // assistive technology asks.
 void zaregistrujPřístupnost();
@@ -153,13 +127,6 @@ void zaregistrujPřístupnost();
 // Gives the board its cell texts from the game and names the labels and the
 // selector whose own text says too little ("0", "1").
 void popišProČtečky(Okno& okno);
-
-// Whether assistive technology is listening, and where change notices go:
-// QAccessible::isActive and QAccessible::updateAccessibility. Tests put their
-// own here, since a platform without a screen-reader bridge is never active
-// and drops every notice.
-extern bool (*čtečkaPoslouchá)();
-extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
 
 // Tells a listening screen reader that the cursor cell has the focus, if the
 // board has it. Returns whether it told.

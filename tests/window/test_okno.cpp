@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ohlaseni.h"
 #include "pomoc_okna.h"
 #include "pristupnost.h"
 #include "rozlozeni_okna.h"
@@ -856,10 +857,10 @@ TEST(Ukončení, SČtečkouKonecPočkáJenNaVrácenéUvolněníKlávesy) {
     };
     for (const Případ& p : případy) {
         SCOPED_TRACE(p.název);
-        bool (*const dotaz)() = čtečkaPoslouchá;
+        bool (*const dotaz)() = Ohlašovatel::čtečkaPoslouchá;
         static bool poslouchá;
         poslouchá = p.čtečka;
-        čtečkaPoslouchá = [] { return poslouchá; };
+        Ohlašovatel::čtečkaPoslouchá = [] { return poslouchá; };
         {
             OknoHry t;
             ASSERT_TRUE(t.ukaž());
@@ -881,6 +882,6 @@ TEST(Ukončení, SČtečkouKonecPočkáJenNaVrácenéUvolněníKlávesy) {
             EXPECT_FALSE(t.okno.isVisible());
             EXPECT_EQ(poPosledním, !p.ihned);
         }
-        čtečkaPoslouchá = dotaz;
+        Ohlašovatel::čtečkaPoslouchá = dotaz;
     }
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ohlaseni.h"
 #include "okno.h"
 #include "plocha.h"
 #include "pristupnost.h"
@@ -226,8 +227,8 @@ struct Odposlech {
         poslouchá = true;
         řečeno.clear();
         změnBuněk = 0;
-        čtečkaPoslouchá = [] { return poslouchá; };
-        pošliOznámení = [](QAccessibleEvent* e) {
+        Ohlašovatel::čtečkaPoslouchá = [] { return poslouchá; };
+        Ohlašovatel::pošliOznámení = [](QAccessibleEvent* e) {
             if (e->object() == okno->plocha && e->child() >= 0) {
                 QAccessibleInterface* buňka = e->accessibleInterface();
                 if (e->type() == QAccessible::Focus)
@@ -242,16 +243,16 @@ struct Odposlech {
         };
     }
     ~Odposlech() {
-        čtečkaPoslouchá = dotaz;
-        pošliOznámení = cesta;
+        Ohlašovatel::čtečkaPoslouchá = dotaz;
+        Ohlašovatel::pošliOznámení = cesta;
         okno = nullptr;
     }
     // What was spoken since the last call.
     std::vector<std::string> slyšet() { return std::exchange(řečeno, {}); }
     int změn() { return std::exchange(změnBuněk, 0); }
 
-    bool (*const dotaz)() = čtečkaPoslouchá;
-    void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
+    bool (*const dotaz)() = Ohlašovatel::čtečkaPoslouchá;
+    void (*const cesta)(QAccessibleEvent*) = Ohlašovatel::pošliOznámení;
 };
 
 using Věty = std::vector<std::string>;
