@@ -85,18 +85,30 @@ protected:
     }
 };
 
-QLabel* popisek(QWidget* rodič, const QString& text, QRect místo, Qt::Alignment zarovnání,
-                bool rámeček) {
+// A label of the window, named; bold where tučné is given.
+QLabel* popisek(QWidget* rodič, const char* jméno, const QString& text, QRect místo,
+                Qt::Alignment zarovnání, bool rámeček, const QFont* tučné = nullptr) {
     auto* l = new QLabel(text, rodič);
     l->setGeometry(místo);
     l->setAlignment(zarovnání | Qt::AlignVCenter);
     if (rámeček) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setObjectName(QString::fromUtf8(jméno));
+    if (tučné) l->setFont(*tučné);
     return l;
 }
 
 } // namespace
 
 Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, std::move(náhoda)) {
+    postav();
+    propojPlochu();
+    propojOvládání();
+    začni();
+}
+
+// The controls, each where the fixed layout puts it, made in the order
+// they lie on top of each other.
+void Okno::postav() {
     setWindowTitle(QStringLiteral("Dvojkar"));
     setFixedSize(422, 217);
     setFont(písmoOkna(11, false));
@@ -112,11 +124,9 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     Message->setObjectName(QStringLiteral("Message"));
     Message->setFont(písmoOkna(32, true)); // 24 pt
     Message->setAutoFillBackground(true);
-    {
-        QPalette p = Message->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        Message->setPalette(p);
-    }
+    QPalette žlutá = Message->palette();
+    žlutá.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    Message->setPalette(žlutá);
 
     NováHra = new QPushButton(QStringLiteral("Nová hra = N"), this);
     NováHra->setObjectName(QStringLiteral("NováHra"));
@@ -127,14 +137,10 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     Konec->setObjectName(QStringLiteral("Konec"));
     Konec->setGeometry(96, 144, 97, 25);
 
-    Label1 = popisek(this, QStringLiteral("Ovládání =  Šipky, Enter / myš"),
+    Label1 = popisek(this, "Label1", QStringLiteral("Ovládání =  Šipky, Enter / myš"),
                      QRect(200, 144, 201, 17), Qt::AlignLeft, true);
-    Label1->setObjectName(QStringLiteral("Label1"));
-
-    Label2 =
-        popisek(this, QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17), Qt::AlignRight, false);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(tučné);
+    Label2 = popisek(this, "Label2", QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17),
+                     Qt::AlignRight, false, &tučné);
 
     PočetHráčůScroll = new Volič(Qt::Horizontal, this);
     PočetHráčůScroll->setObjectName(QStringLiteral("PočetHráčůScroll"));
@@ -147,14 +153,22 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     // Dragging reports every position; the value is committed on release.
     PočetHráčůScroll->setTracking(false);
 
-    PočetHráčů = popisek(this, QStringLiteral("1"), QRect(184, 176, 25, 17), Qt::AlignRight, false);
-    PočetHráčů->setObjectName(QStringLiteral("PočetHráčů"));
+    PočetHráčů = popisek(this, "PočetHráčů", QStringLiteral("1"), QRect(184, 176, 25, 17),
+                         Qt::AlignRight, false);
+    Label3 = popisek(this, "Label3", QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17),
+                     Qt::AlignRight, false, &tučné);
+    postavBody();
 
-    Label3 =
-        popisek(this, QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17), Qt::AlignRight, false);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(tučné);
+    Oznámení = new Ohlašovatel(this);
 
+    setTabOrder(plocha, NováHra);
+    setTabOrder(NováHra, Konec);
+    setTabOrder(Konec, PočetHráčůScroll);
+}
+
+// The score labels, each player's in its colour; the first player's alone
+// is shown until the players selector moves.
+void Okno::postavBody() {
     for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         QLabel* l = new Orámovaný(this);
         l->setText(QStringLiteral("0"));
@@ -173,13 +187,11 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
         l->setVisible(i == 0);
         PočetBodů[i] = l;
     }
+}
 
-    Oznámení = new Ohlašovatel(this);
-
-    setTabOrder(plocha, NováHra);
-    setTabOrder(NováHra, Konec);
-    setTabOrder(Konec, PočetHráčůScroll);
-
+// The board's input goes to the rules, and what they report to a screen
+// reader.
+void Okno::propojPlochu() {
     plocha->naKlávesu = [this](int kód) {
         plocha->fokusZatajen = false;
         řekniKlik();
@@ -216,6 +228,10 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     connect(&časKliku, &QTimer::timeout, this, &Okno::řekniKlik);
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
+}
+
+// The buttons, Esc and the players selector.
+void Okno::propojOvládání() {
     connect(NováHra, &QPushButton::clicked, this, [this] {
         řekniKlik();
         hra.nová_hra();
@@ -229,7 +245,10 @@ Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, 
     connect(esc, &QShortcut::activated, Konec, &QPushButton::click);
     connect(PočetHráčůScroll, &QScrollBar::sliderMoved, this, &Okno::voličPosunut);
     connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
+}
 
+// The screen reader's names, the key watch, and the first deal.
+void Okno::začni() {
     popišProČtečky(*this);
     qApp->installEventFilter(this);
     const QColor okno = palette().color(QPalette::Window);

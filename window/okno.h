@@ -79,6 +79,13 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // The constructor's parts: the controls, the board's callbacks, the
+    // buttons' and the selector's, and the start of the first game.
+    void postav();
+    void postavBody();
+    void propojPlochu();
+    void propojOvládání();
+    void začni();
     // Konec: the window closes and the program ends.
     void skonči();
     void voličPosunut(int hodnota);
