@@ -94,6 +94,16 @@ void naplňZáznam(Modul& m) {
     nastavVýsledky(m, 3, {12, 20, 4, 7}, {30, 41, 9, 70});
 }
 
+// The main window on screen, with three players whose game naplňZáznam has
+// just ended; false when the window never got on screen.
+[[nodiscard]] bool připravKonecHry(Okno& okno) {
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) return false;
+    okno.PočetHráčůScroll->setValue(3);
+    naplňZáznam(okno.hra.m);
+    return true;
+}
+
 QStringList čekanéŘádky(const std::string& místo = oddělovač()) {
     return {
         čekej("1. hráč:  body: 12 / pokusy:  30 = úspěšnost: 40#0 %", místo),
@@ -166,10 +176,7 @@ class OknoPoHře : public VDočasnémAdresáři {
 protected:
     void SetUp() override {
         VDočasnémAdresáři::SetUp();
-        okno.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        okno.PočetHráčůScroll->setValue(3);
-        naplňZáznam(okno.hra.m);
+        ASSERT_TRUE(připravKonecHry(okno));
     }
     void TearDown() override {
         EXPECT_TRUE(počkejNaZápisy(10000));
@@ -353,10 +360,7 @@ TEST_F(VyhodnoceníHry, UpozorněníZavřenéVracíNaOk) {
 int ukažVyhodnocení(int argc, char* argv[]) {
     QApplication aplikace(argc, argv);
     Okno okno{[] { return 0.0; }};
-    okno.show();
-    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
-    okno.PočetHráčůScroll->setValue(3);
-    naplňZáznam(okno.hra.m);
+    if (!připravKonecHry(okno)) return 3;
     QString zpráva;
     QTimer::singleShot(0, qApp, [&] {
         Vyhodnocení* d = otevřenéVyhodnocení();
@@ -566,10 +570,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     const auto pusť = [brána] { zapiš(brána, {}); };
     QApplication aplikace(argc, argv);
     Okno okno{[] { return 0.0; }};
-    okno.show();
-    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
-    okno.PočetHráčůScroll->setValue(3);
-    naplňZáznam(okno.hra.m);
+    if (!připravKonecHry(okno)) return 3;
     QElapsedTimer odKonceHry;
     QTimer::singleShot(0, qApp, [&] {
         Vyhodnocení* d = otevřenéVyhodnocení();

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <ostream>
@@ -31,6 +32,17 @@ struct PevnéOkno {
         okno.show();
         okno.activateWindow();
         return QTest::qWaitForWindowActive(&okno);
+    }
+};
+
+// A window dealt by a generator that always gives 0, on screen before each
+// test.
+struct OknoNaObrazovce : ::testing::Test {
+    dvojkar::Okno okno{[] { return 0.0; }};
+
+    void SetUp() override {
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
     }
 };
 

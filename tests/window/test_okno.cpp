@@ -562,6 +562,14 @@ TEST(Volič, JakkoliPosunutýUkazujeASkrýváSkóre) {
             for (int i = 0; i < 30 && t.volič().value() != cíl; ++i) krok(t, cíl);
         };
     };
+    // Clicks on the part of the selector on the target's side.
+    auto kliky = [opakuj](QStyle::SubControl přidej, QStyle::SubControl uber) {
+        return opakuj([přidej, uber](OknoHry& t, int cíl) {
+            const auto část = cíl > t.volič().value() ? přidej : uber;
+            QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
+                              částPosuvníku(t.volič(), část).center());
+        });
+    };
     const std::map<std::string, Posun> způsoby = {
         {"setValue", [](OknoHry& t, int cíl) { t.volič().setValue(cíl); }},
         {"arrow keys", opakuj([](OknoHry& t, int cíl) {
@@ -573,18 +581,8 @@ TEST(Volič, JakkoliPosunutýUkazujeASkrýváSkóre) {
              t.volič().setFocus();
              t.stiskni(cíl == 10 ? Qt::Key_End : Qt::Key_Home);
          }},
-        {"arrow buttons", opakuj([](OknoHry& t, int cíl) {
-             const auto část = cíl > t.volič().value() ? QStyle::SC_ScrollBarAddLine
-                                                       : QStyle::SC_ScrollBarSubLine;
-             QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
-                               částPosuvníku(t.volič(), část).center());
-         })},
-        {"clicks in the track", opakuj([](OknoHry& t, int cíl) {
-             const auto část = cíl > t.volič().value() ? QStyle::SC_ScrollBarAddPage
-                                                       : QStyle::SC_ScrollBarSubPage;
-             QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
-                               částPosuvníku(t.volič(), část).center());
-         })},
+        {"arrow buttons", kliky(QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine)},
+        {"clicks in the track", kliky(QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage)},
         {"dragging the thumb",
          [](OknoHry& t, int cíl) {
              const QPoint z = částPosuvníku(t.volič(), QStyle::SC_ScrollBarSlider).center();

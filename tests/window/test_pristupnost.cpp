@@ -17,6 +17,7 @@
 #include "ohlaseni.h"
 #include "okno.h"
 #include "plocha.h"
+#include "pomoc_okna.h"
 #include "pristupnost.h"
 
 using namespace dvojkar;
@@ -29,12 +30,10 @@ std::string utf8(const QString& s) {
 
 // A generator that always gives 0 deals the rows Z 0 0 1 1 2 2 3 3 4 4 5 /
 // 5 6 6 7 7 8 8 9 9 A A B / ...
-struct PřístupnéOkno : ::testing::Test {
-    Okno okno{[] { return 0.0; }};
-
+struct PřístupnéOkno : OknoNaObrazovce {
     void SetUp() override {
-        okno.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        OknoNaObrazovce::SetUp();
+        if (HasFatalFailure()) return;
         okno.activateWindow();
         okno.plocha->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return okno.plocha->hasFocus(); }));
