@@ -23,7 +23,6 @@ using namespace dvojkar;
 
 namespace {
 
-
 struct HustéOkno : OknoNaObrazovce {
     void SetUp() override {
         OknoNaObrazovce::SetUp();
