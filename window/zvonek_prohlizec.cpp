@@ -37,11 +37,11 @@ EM_JS(int, dvojkar_ton, (), {
 
 } // namespace
 
-bool signál::zvuk() {
+bool zvukZvonku() {
     return dvojkar_ton() != 0;
 }
 
-void signál::náhrada() {
+void náhradaZvonku() {
     // No sound in this browser: the beep is only counted.
 }
 

@@ -10,12 +10,12 @@ Zvonek::Zvonek() = default;
 Zvonek::~Zvonek() = default;
 
 void Zvonek::zazvoň() {
-    if (!signál::zvuk()) zvoňSystémem();
+    if (!zvukZvonku()) zvoňSystémem();
 }
 
 void Zvonek::zvoňSystémem() {
     ++zvonkůSystému;
-    signál::náhrada();
+    náhradaZvonku();
 }
 
 } // namespace dvojkar

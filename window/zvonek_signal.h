@@ -3,11 +3,11 @@
 // file gives the two signals; zvonek_signal.cpp makes the bell of them.
 #pragma once
 
-namespace dvojkar::signál {
+namespace dvojkar {
 
 // Queues the platform's beep; false when it could not.
-bool zvuk();
+bool zvukZvonku();
 // What stands in for it: the plainest sound the platform has, if any.
-void náhrada();
+void náhradaZvonku();
 
-} // namespace dvojkar::signál
+} // namespace dvojkar

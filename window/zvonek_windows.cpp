@@ -7,11 +7,11 @@
 
 namespace dvojkar {
 
-bool signál::zvuk() {
+bool zvukZvonku() {
     return MessageBeep(MB_OK);
 }
 
-void signál::náhrada() {
+void náhradaZvonku() {
     // No default sound could be queued: the plain beep of the loudspeaker.
     MessageBeep(0xFFFFFFFF);
 }
