@@ -70,7 +70,8 @@ void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> ř
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [kdy, místní, řádky = std::move(řádky), soubor = std::move(soubor),
                         hotovo = std::move(hotovo)]() mutable {
-                           const ZápisHistorie zápis = zapišHistorii(kdy, místní, řádky, soubor);
+                           const ZápisHistorie zápis =
+                               dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
                            if (!zápis.zapsáno) {
                                hotovo(zápis);
                                return;

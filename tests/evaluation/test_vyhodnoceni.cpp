@@ -354,6 +354,22 @@ TEST_F(VyhodnoceníHry, UpozorněníZavřenéVracíNaOk) {
     }
 }
 
+namespace {
+
+// The evaluation the main window of a child process opened; without one the
+// child ends with status 4.
+Vyhodnocení* vyhodnoceníDítěte() {
+    Vyhodnocení* d = otevřenéVyhodnocení();
+    if (!d) {
+        std::puts("no evaluation");
+        std::fflush(stdout);
+        std::_Exit(4);
+    }
+    return d;
+}
+
+} // namespace
+
 // A game to its end in a child process, as the game runs: the history is
 // written by the evaluation the main window opens. Prints the warning, if
 // any, and whether the next game started; see main_qt.cpp.
@@ -363,12 +379,7 @@ int ukažVyhodnocení(int argc, char* argv[]) {
     if (!připravKonecHry(okno)) return 3;
     QString zpráva;
     QTimer::singleShot(0, qApp, [&] {
-        Vyhodnocení* d = otevřenéVyhodnocení();
-        if (!d) {
-            std::puts("no evaluation");
-            std::fflush(stdout);
-            std::_Exit(4);
-        }
+        Vyhodnocení* d = vyhodnoceníDítěte();
         if (!čekejNaZápis(*d)) {
             std::puts("the write never ended");
             std::fflush(stdout);
@@ -573,12 +584,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     if (!připravKonecHry(okno)) return 3;
     QElapsedTimer odKonceHry;
     QTimer::singleShot(0, qApp, [&] {
-        Vyhodnocení* d = otevřenéVyhodnocení();
-        if (!d) {
-            std::puts("no evaluation");
-            std::fflush(stdout);
-            std::_Exit(4);
-        }
+        Vyhodnocení* d = vyhodnoceníDítěte();
         std::printf("výpis: %d řádků za %lld ms\n", int(d->Výpis->count()),
                     static_cast<long long>(odKonceHry.elapsed()));
         if (!QTest::qWaitFor([&] { return QFileInfo::exists(brána + QStringLiteral(".ceka")); },
