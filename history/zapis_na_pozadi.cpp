@@ -10,9 +10,7 @@
 #include <thread>
 #include <utility>
 
-#ifdef Q_OS_WASM
 #include "zapis_prohlizec.h"
-#endif
 
 namespace dvojkar {
 

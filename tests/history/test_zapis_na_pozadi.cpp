@@ -42,19 +42,24 @@ std::vector<std::string> řádkyHry(int body) {
     return řádkyVýsledků(m, ",");
 }
 
-TEST(ZápisNaPozadí, BlokyVPořadíVýsledkyVeSmyčceUdálostí) {
+// A history file in a directory of its own, and the outcomes as they come.
+struct ZápisNaPozadí : ::testing::Test {
     QTemporaryDir adresář;
-    ASSERT_TRUE(adresář.isValid());
     const QString soubor = adresář.filePath(QStringLiteral("Dvojkar.historie.txt"));
-    const QLocale místní(QStringLiteral("cs_CZ"));
-    const QDateTime začátek(QDate(2026, 12, 18), QTime(13, 5, 0));
-    constexpr int BLOKŮ = 6;
+    const QLocale místní{QStringLiteral("cs_CZ")};
+    const QDateTime začátek{QDate(2026, 12, 18), QTime(13, 5, 0)};
     std::vector<Výsledek> výsledky;
+
+    void SetUp() override { ASSERT_TRUE(adresář.isValid()); }
+};
+
+TEST_F(ZápisNaPozadí, BlokyVPořadíVýsledkyVeSmyčceUdálostí) {
+    constexpr int BLOKŮ = 6;
     QByteArray čekaný;
     for (int i = 0; i < BLOKŮ; ++i) {
         const QDateTime kdy = začátek.addSecs(60 * i);
         čekaný += blokHistorie(datumHistorie(kdy, místní), řádkyHry(i)).bajty;
-        zapišNaPozadí(kdy, místní, řádkyHry(i), soubor, [&výsledky, i](const ZápisHistorie& z) {
+        zapišNaPozadí(kdy, místní, řádkyHry(i), soubor, [this, i](const ZápisHistorie& z) {
             výsledky.push_back(
                 {i, z, QThread::currentThread() == QCoreApplication::instance()->thread()});
         });
@@ -79,19 +84,13 @@ TEST(ZápisNaPozadí, BlokyVPořadíVýsledkyVeSmyčceUdálostí) {
 
 // A block that cannot be written is reported as such, with its reason, and
 // the writes after it still go to their file.
-TEST(ZápisNaPozadí, NezapsanýBlokOhlášenDalšíPokračují) {
-    QTemporaryDir adresář;
-    ASSERT_TRUE(adresář.isValid());
+TEST_F(ZápisNaPozadí, NezapsanýBlokOhlášenDalšíPokračují) {
     const QString nikde = adresář.filePath(QStringLiteral("chybí/Dvojkar.historie.txt"));
-    const QString soubor = adresář.filePath(QStringLiteral("Dvojkar.historie.txt"));
-    const QLocale místní(QStringLiteral("cs_CZ"));
-    const QDateTime kdy(QDate(2026, 12, 18), QTime(13, 5, 0));
-    std::vector<Výsledek> výsledky;
+    const QDateTime& kdy = začátek;
     const auto zapiš = [&](int číslo, const QString& kam) {
-        zapišNaPozadí(kdy, místní, řádkyHry(číslo), kam,
-                      [&výsledky, číslo](const ZápisHistorie& z) {
-                          výsledky.push_back({číslo, z, true});
-                      });
+        zapišNaPozadí(kdy, místní, řádkyHry(číslo), kam, [this, číslo](const ZápisHistorie& z) {
+            výsledky.push_back({číslo, z, true});
+        });
     };
     zapiš(0, nikde);
     zapiš(1, soubor);
