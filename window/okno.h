@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollBar;
 
 namespace dvojkar {
+
 class Ohlašovatel;
 class Plocha;
 class Vyhodnocení;

@@ -7,7 +7,10 @@
 // holds. (Qt 6.4 sends a change of name or description over AT-SPI with the
 // object in place of the new text, and a screen reader that speaks the
 // event's text gets nothing from it; the notification is read from the object
-// itself.)
+// itself.) The game's window tells by it what each input brought; the viewer
+// what a filter changed to, since a combo box's new value is otherwise passed
+// over in silence: Qt sends it as a change of the box's name, which a screen
+// reader does not speak for a combo box.
 #pragma once
 
 #include <QAccessible>
