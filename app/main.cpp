@@ -11,7 +11,7 @@ int main(int argc, char* argv[]) {
     // icon is shared by the main window and the evaluation.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar"));
     QApplication::setWindowIcon(dvojkar::ikonaHry());
-    Okno okno;
+    dvojkar::Okno okno;
     okno.show();
     return dvojkar::konec(QApplication::exec());
 }

@@ -80,9 +80,9 @@ int spusťVProhlížeči(int argc, char* argv[]) {
     QApplication::setWindowIcon(ikona);
     // What a desktop gives every window that sets no font of its own (the
     // warnings): Qt's own default here is a large DejaVu Sans.
-    QApplication::setFont(písmoOkna(12, false));
+    QApplication::setFont(dvojkar::písmoOkna(12, false));
     // The one window fills the page's canvas, without a frame of its own.
-    static Okno okno;
+    static dvojkar::Okno okno;
     okno.setWindowFlag(Qt::FramelessWindowHint);
     static OknaStránky okna(okno);
     aplikace.installEventFilter(&okna);
