@@ -164,16 +164,20 @@ TEST_F(Zvonění, ZaseknutýZvukovýServerNezdržíOknoNaKonci) {
     ASSERT_TRUE(načtena());
     Knihovna k;
     ASSERT_TRUE(počkej([&] { return k.otevírá(); }));
+    // The server answers only when the watch releases it, after 10 s; the
+    // window must be gone before that, not because of it.
     std::mutex zámek;
     std::condition_variable změna;
     bool hotovo = false;
+    bool uvolněnoHlídkou = false;
     std::thread hlídka([&] {
         std::unique_lock z(zámek);
-        if (!změna.wait_for(z, std::chrono::seconds(10), [&] { return hotovo; })) k.uvolni();
+        if (!změna.wait_for(z, std::chrono::seconds(10), [&] { return hotovo; })) {
+            uvolněnoHlídkou = true;
+            k.uvolni();
+        }
     });
-    const auto začátek = std::chrono::steady_clock::now();
     t.reset(); // the window, and its bell, while the server hangs
-    const auto trvání = std::chrono::steady_clock::now() - začátek;
     {
         std::lock_guard z(zámek);
         hotovo = true;
@@ -181,10 +185,7 @@ TEST_F(Zvonění, ZaseknutýZvukovýServerNezdržíOknoNaKonci) {
     změna.notify_all();
     hlídka.join();
     k.uvolni();
-    EXPECT_LT(trvání, std::chrono::seconds(5))
-        << "the window took "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(trvání).count()
-        << " ms to go away";
+    EXPECT_FALSE(uvolněnoHlídkou) << "the window went away only once the sound server answered";
 }
 
 // A face-up card beeps through the bell: Enter twice on the same card.
