@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace dvojkar {
+
 struct ObrazIkony {
     int šířka, výška;
     QImage::Format formát;
@@ -12,3 +14,5 @@ struct ObrazIkony {
 
 extern const ObrazIkony obrazyIkony[];
 extern const int početObrazůIkony;
+
+} // namespace dvojkar

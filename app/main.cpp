@@ -4,14 +4,14 @@
 #include "spusteni.h"
 
 int main(int argc, char* argv[]) {
-    připravStart();
+    dvojkar::připravStart();
     QApplication aplikace(argc, argv);
-    dokončiStart();
+    dvojkar::dokončiStart();
     // The launcher's id lets the desktop match the window to its entry; the
     // icon is shared by the main window and the evaluation.
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar"));
-    QApplication::setWindowIcon(ikonaHry());
-    Okno okno;
+    QApplication::setWindowIcon(dvojkar::ikonaHry());
+    dvojkar::Okno okno;
     okno.show();
-    return konec(QApplication::exec());
+    return dvojkar::konec(QApplication::exec());
 }

@@ -16,6 +16,8 @@
 #include "okno.h"
 #include "pisma.h"
 
+namespace dvojkar {
+
 namespace {
 
 // The page is the only screen and there is no window manager: a dialog
@@ -60,9 +62,9 @@ private:
     std::vector<QPointer<QWidget>> otevřená;
 };
 
-} // namespace
-
-int main(int argc, char* argv[]) {
+// The page's one window over the whole canvas. The event loop is the
+// browser's: this returns and the game goes on.
+int spusťVProhlížeči(int argc, char* argv[]) {
     static int početArgumentů = argc;
     static QApplication aplikace(početArgumentů, argv);
     // Qt for WebAssembly has only DejaVu built in: the window's fonts come
@@ -78,9 +80,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ikona);
     // What a desktop gives every window that sets no font of its own (the
     // warnings): Qt's own default here is a large DejaVu Sans.
-    QApplication::setFont(písmoOkna(12, false));
+    QApplication::setFont(dvojkar::písmoOkna(12, false));
     // The one window fills the page's canvas, without a frame of its own.
-    static Okno okno;
+    static dvojkar::Okno okno;
     okno.setWindowFlag(Qt::FramelessWindowHint);
     static OknaStránky okna(okno);
     aplikace.installEventFilter(&okna);
@@ -90,6 +92,13 @@ int main(int argc, char* argv[]) {
     QObject::connect(obrazovka, &QScreen::geometryChanged, &okno,
                      [](const QRect& plocha) { okno.move(plocha.topLeft()); });
     okno.show();
-    // The event loop is the browser's: main returns and the game goes on.
     return QApplication::exec();
+}
+
+} // namespace
+
+} // namespace dvojkar
+
+int main(int argc, char* argv[]) {
+    return dvojkar::spusťVProhlížeči(argc, argv);
 }

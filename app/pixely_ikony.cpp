@@ -19,7 +19,7 @@ int main(int argc, char* argv[]) {
     QString text;
     QTextStream ven(&text);
     ven << "// Made by pixely_ikony from the window icon's PNGs at build time.\n"
-           "#include \"ikona.h\"\n\nnamespace {\n";
+           "#include \"ikona.h\"\n\nnamespace dvojkar {\nnamespace {\n";
     QStringList obrazy;
     for (int i = 2; i < argc; ++i) {
         QImageReader čtečka(QString::fromLocal8Bit(argv[i]), "png");
@@ -49,7 +49,8 @@ int main(int argc, char* argv[]) {
                       .arg(i);
     }
     ven << "} // namespace\n\nconst ObrazIkony obrazyIkony[] = {\n"
-        << obrazy.join(QString()) << "};\nconst int početObrazůIkony = " << obrazy.size() << ";\n";
+        << obrazy.join(QString()) << "};\nconst int početObrazůIkony = " << obrazy.size()
+        << ";\n\n} // namespace dvojkar\n";
     ven.flush();
     QFile soubor(QString::fromLocal8Bit(argv[1]));
     if (!soubor.open(QIODevice::WriteOnly | QIODevice::Truncate) ||

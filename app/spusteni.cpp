@@ -23,6 +23,8 @@
 
 #include "ikona.h"
 
+namespace dvojkar {
+
 namespace {
 
 // Qt's messages while the application starts, held back: if no window system
@@ -188,3 +190,5 @@ QIcon ikonaHry() {
     }
     return ikona;
 }
+
+} // namespace dvojkar

@@ -3,6 +3,8 @@
 
 #include <QIcon>
 
+namespace dvojkar {
+
 // Before QApplication: a file-size limit must not kill the game, and Qt's
 // messages are held back, so that a missing display ends the program with one
 // line on standard error and status 1 instead of Qt's abort. The line starts
@@ -26,3 +28,5 @@ int konec(int stav);
 
 // The icon of the main window and of the evaluation.
 QIcon ikonaHry();
+
+} // namespace dvojkar

@@ -16,110 +16,27 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
-#include <condition_variable>
-#include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "pisma.h"
 #include "pocty.h"
 #include "radky.h"
-#ifdef Q_OS_WASM
-#include "zapis_prohlizec.h"
-#endif
+#include "vitezove.h"
+#include "zapis_na_pozadi.h"
+
+namespace dvojkar {
 
 namespace {
 
-// How long the application waits at its end for history writes still running.
-constexpr int ČEKÁNÍ_NA_KONCI = 5000;
 // How long the warning that a write did not finish stays up at the end.
 constexpr int UKÁZAT_NA_KONCI = 10000;
 // With a screen reader listening: how long after the window's activation
 // the warning comes, and how long it waits for the activation at most.
 constexpr qint64 ČEKÁNÍ_NA_AKTIVACI = 1000;
 constexpr qint64 ODKLAD_PRO_ČTEČKU = 1000;
-
-// The history writes running in the background, shared with their threads.
-// Blocks go to the file one at a time, in the order the games ended. Never
-// destroyed: a thread stuck on a dead disk may outlive everything else.
-struct Zápisy {
-    std::mutex zámek;
-    std::condition_variable změna;
-    int běží = 0;
-    std::uint64_t další = 0;  // the number the next write gets
-    std::uint64_t naŘadě = 0; // the number of the write that may go to the file
-    QObject* příjemce = nullptr;
-    QString soubor; // the file of the latest write
-};
-
-Zápisy& zápisy() {
-    static Zápisy* const z = new Zápisy;
-    return *z;
-}
-
-// Lives on the window's thread as a child of the application; the outcomes
-// are delivered through it, and none once the application is gone.
-class Příjemce : public QObject {
-public:
-    using QObject::QObject;
-    ~Příjemce() override {
-        const std::lock_guard hlídač(zápisy().zámek);
-        zápisy().příjemce = nullptr;
-    }
-};
-
-void ohlašNedokončenýZápis();
-
-// Appends the block on a thread of its own and hands the outcome to `hotovo`
-// on the window's thread.
-void zapišNaPozadí(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
-                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
-#ifdef Q_OS_WASM
-    // No threads in the browser.
-    web::zapišHistorii(std::move(kdy), std::move(místní), std::move(řádky), std::move(soubor),
-                       std::move(hotovo));
-    return;
-#endif
-    Zápisy& z = zápisy();
-    std::uint64_t pořadí;
-    {
-        const std::lock_guard hlídač(z.zámek);
-        if (!z.příjemce && QCoreApplication::instance()) {
-            z.příjemce = new Příjemce(QCoreApplication::instance());
-            QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
-                             z.příjemce, [] {
-                                 if (!Vyhodnocení::počkejNaZápisy(ČEKÁNÍ_NA_KONCI))
-                                     ohlašNedokončenýZápis();
-                             });
-        }
-        ++z.běží;
-        pořadí = z.další++;
-        z.soubor = soubor;
-    }
-    std::thread([=, hotovo = std::move(hotovo), řádky = std::move(řádky)]() mutable {
-        Zápisy& z = zápisy();
-        {
-            std::unique_lock hlídač(z.zámek);
-            z.změna.wait(hlídač, [&] { return z.naŘadě == pořadí; });
-        }
-        const dvojkar::ZápisHistorie zápis = dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
-        const std::lock_guard hlídač(z.zámek);
-        ++z.naŘadě;
-        if (z.příjemce)
-            QMetaObject::invokeMethod(
-                z.příjemce, [hotovo = std::move(hotovo), zápis] { hotovo(zápis); },
-                Qt::QueuedConnection);
-        else
-            hotovo = nullptr;
-        --z.běží;
-        z.změna.notify_all();
-    }).detach();
-}
 
 QString textUpozornění(bool zapsáno) {
     return zapsáno ? QStringLiteral("Výsledky hry se zapsaly do historie, ale s potížemi.")
@@ -130,12 +47,7 @@ QString textUpozornění(bool zapsáno) {
 // is most likely lost with the process. Said on standard error, and in a
 // window where one can still be shown (for a limited time: the end of the
 // game must not hang on it).
-void ohlašNedokončenýZápis() {
-    QString soubor;
-    {
-        const std::lock_guard hlídač(zápisy().zámek);
-        soubor = zápisy().soubor;
-    }
+void ohlašNedokončenýZápis(const QString& soubor) {
     const QString text = textUpozornění(false);
     const QString důvod = QStringLiteral("Zápis do souboru historie „%1“ neskončil do %2 s od "
                                          "konce hry; hra končí bez něj.")
@@ -175,19 +87,19 @@ protected:
 
 // "1 bod", "3 body", "12 bodů".
 QString bodů(int n) {
-    return dvojkar::početně(n, "bod", "body", "bodů");
+    return početně(n, "bod", "body", "bodů");
 }
 
 // "1 pokus", "3 pokusy", "50 pokusů".
 QString pokusů(int n) {
-    return dvojkar::početně(n, "pokus", "pokusy", "pokusů");
+    return početně(n, "pokus", "pokusy", "pokusů");
 }
 
 // The warning over `nad`, shown as soon as it is made: its transient,
 // modal to it, raised and holding the focus, so that it is seen in front of
 // it whatever window manager there is, and a screen reader reads it as the
 // window that became active.
-QMessageBox* otevřiUpozornění(QWidget* nad, const dvojkar::ZápisHistorie& zápis) {
+QMessageBox* otevřiUpozornění(QWidget* nad, const ZápisHistorie& zápis) {
     auto* okno = new Upozornění(QMessageBox::Warning, QStringLiteral("Vyhodnocení"),
                                 textUpozornění(zápis.zapsáno), QMessageBox::Ok, nad);
     okno->setInformativeText(zápis.chyba);
@@ -208,15 +120,18 @@ QString větaNávodu() {
     return QStringLiteral("Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru.");
 }
 
-QString větaVítěze(const dvojkar::Modul& m) {
-    const int hráčů = std::clamp<int>(m.počet_hráčů, 1, dvojkar::MAX_HRÁČŮ);
+QString větaVítěze(const Modul& m) {
+    const int hráčů = std::clamp<int>(m.počet_hráčů, 1, MAX_HRÁČŮ);
     if (hráčů == 1)
         return QStringLiteral("Konec hry: %1, %2.").arg(bodů(m.body[0]), pokusů(m.pokusy[0]));
-    int nejvíc = m.body[0];
-    for (int i = 1; i < hráčů; ++i) nejvíc = std::max<int>(nejvíc, m.body[i]);
+    const Vítězové v = dvojkar::vítězové(m);
     QStringList vítězové;
-    for (int i = 0; i < hráčů; ++i)
-        if (m.body[i] == nejvíc) vítězové << QString::number(i + 1);
+    int nejvíc = 0;
+    for (int i = 0; i < hráčů; ++i) {
+        if (!v.je(i)) continue;
+        vítězové << QString::number(i + 1);
+        nejvíc = m.body[i];
+    }
     if (vítězové.size() == 1)
         return QStringLiteral("Vítěz: hráč %1, %2.").arg(vítězové[0], bodů(nejvíc));
     const QString poslední = vítězové.takeLast();
@@ -224,8 +139,7 @@ QString větaVítěze(const dvojkar::Modul& m) {
         .arg(vítězové.join(QStringLiteral(", ")), poslední, bodů(nejvíc));
 }
 
-Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QString& soubor)
-    : QDialog(parent) {
+Vyhodnocení::Vyhodnocení(const Modul& m, QWidget* parent, const QString& soubor) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Vyhodnocení"));
     // A dialog shows its parent's icon only while it has none of its own; make
     // it the main window's even if someone sets one here later.
@@ -247,7 +161,7 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
 
     const QLocale místní = QLocale::system();
     const std::string oddělovač = místní.decimalPoint().toStdString();
-    const std::vector<std::string> řádky = dvojkar::řádkyVýsledků(m, oddělovač);
+    const std::vector<std::string> řádky = řádkyVýsledků(m, oddělovač);
     // A screen reader gets the winner and how to walk the lines when the
     // list takes the focus, then each line as the player moves to it.
     const QStringList popis{větaVítěze(m), větaNávodu()};
@@ -259,28 +173,24 @@ Vyhodnocení::Vyhodnocení(const dvojkar::Modul& m, QWidget* parent, const QStri
     // The file holds only what Windows-1250 can: its separator may be a point
     // where the list shows the locale's own. The name is made absolute here,
     // where the game's working directory is the one it means.
-    const std::string oddělovačSouboru = dvojkar::oddělovačHistorie(místní);
+    const std::string oddělovačSouboru = oddělovačHistorie(místní);
     QPointer<Vyhodnocení> sem(this);
     QPointer<QWidget> rodič(parent);
     zapišNaPozadí(
         QDateTime::currentDateTime(), místní,
-        oddělovačSouboru == oddělovač ? řádky : dvojkar::řádkyVýsledků(m, oddělovačSouboru),
-        QFileInfo(soubor).absoluteFilePath(), [sem, rodič](const dvojkar::ZápisHistorie& zápis) {
+        oddělovačSouboru == oddělovač ? řádky : řádkyVýsledků(m, oddělovačSouboru),
+        QFileInfo(soubor).absoluteFilePath(),
+        [sem, rodič](const ZápisHistorie& zápis) {
             if (sem)
                 sem->zápisDoběhl(zápis);
             else if (rodič && !zápis.chyba.isEmpty())
                 // The evaluation has been closed: the main window gets the warning.
                 otevřiUpozornění(rodič, zápis)->setAttribute(Qt::WA_DeleteOnClose);
-        });
+        },
+        ohlašNedokončenýZápis);
 }
 
-bool Vyhodnocení::počkejNaZápisy(int ms) {
-    Zápisy& z = zápisy();
-    std::unique_lock hlídač(z.zámek);
-    return z.změna.wait_for(hlídač, std::chrono::milliseconds(ms), [&] { return z.běží == 0; });
-}
-
-void Vyhodnocení::zápisDoběhl(const dvojkar::ZápisHistorie& zápis) {
+void Vyhodnocení::zápisDoběhl(const ZápisHistorie& zápis) {
     zápisSkončil = true;
     historieZapsána = zápis.zapsáno;
     chybaHistorie = zápis.chyba;
@@ -349,3 +259,5 @@ void Vyhodnocení::upozorni() {
     // gives it as the warning's transient parent.
     connect(upozornění, &QDialog::finished, this, [this] { Ok->setFocus(Qt::OtherFocusReason); });
 }
+
+} // namespace dvojkar

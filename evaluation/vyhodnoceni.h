@@ -13,10 +13,12 @@ class QListWidget;
 class QMessageBox;
 class QPushButton;
 
+namespace dvojkar {
+
 // The first sentence of the list's accessible description: who won, or who
 // tied. "Vítěz: hráč 2, 20 bodů." / "Nerozhodně: hráči 1 a 3, každý 12 bodů."
 // / for one player "Konec hry: 36 bodů, 50 pokusů."
-QString větaVítěze(const dvojkar::Modul& m);
+QString větaVítěze(const Modul& m);
 // The second: how to walk the lines, each spoken as the player moves to it.
 QString větaNávodu();
 
@@ -27,8 +29,8 @@ public:
     // written on a thread of its own, so a slow disk never holds the window;
     // the outcome comes back here when it is known, and the block is written
     // whole even if the window has been closed by then.
-    explicit Vyhodnocení(const dvojkar::Modul& m, QWidget* parent = nullptr,
-                         const QString& soubor = QString::fromLatin1(dvojkar::SOUBOR_HISTORIE));
+    explicit Vyhodnocení(const Modul& m, QWidget* parent = nullptr,
+                         const QString& soubor = QString::fromLatin1(SOUBOR_HISTORIE));
 
     QListWidget* Výpis;
     QPushButton* Ok;
@@ -47,19 +49,13 @@ public:
     // The close box closes the window as Ok does; there is nothing to cancel.
     void reject() override;
 
-    // Waits up to `ms` milliseconds for the history writes still running;
-    // true when none is left. The application waits like this before it
-    // ends, so a game that is closed right after its evaluation keeps its
-    // block.
-    static bool počkejNaZápisy(int ms);
-
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    void zápisDoběhl(const dvojkar::ZápisHistorie& zápis);
+    void zápisDoběhl(const ZápisHistorie& zápis);
     // Opens the warning over the window once the window is up and active,
     // in front of it and with the focus; see vyhodnoceni.cpp.
     void upozorni();
@@ -68,3 +64,5 @@ private:
     bool ukázáno = false;
     QElapsedTimer odUkázání, odAktivace;
 };
+
+} // namespace dvojkar

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 
+namespace dvojkar {
+
 QStringList prvníNainstalovaná(const QStringList& rodiny) {
     // The installed families by name, read from the font database as it
     // stands. QFontDatabase::hasFamily would also run each name through
@@ -36,3 +38,5 @@ QFont písmoOkna(int pixely, bool tučně) {
     f.setBold(tučně);
     return f;
 }
+
+} // namespace dvojkar

@@ -8,6 +8,8 @@
 
 #include "pisma.h"
 
+namespace dvojkar {
+
 namespace {
 
 // Every symbol a cell can show.
@@ -109,3 +111,5 @@ const PísmoPlochy& písmoPlochy() {
     qAddPostRoutine([] { uloženéPísmoPlochy().reset(); });
     return p;
 }
+
+} // namespace dvojkar

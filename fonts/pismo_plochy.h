@@ -7,9 +7,9 @@
 
 #include <array>
 
-// A cell of the board, in pixels of the layout.
-inline constexpr int ŠÍŘKA_BUŇKY = 14;
-inline constexpr int VÝŠKA_BUŇKY = 20;
+#include "rozmery.h"
+
+namespace dvojkar {
 
 // Fits the board's font to a cell: sets it to the largest pixel size from its
 // own down to 8 at which the ink of every symbol fits into a cell with a pixel
@@ -29,3 +29,5 @@ struct PísmoPlochy {
 
 // The board's font, made at the first call and kept until the application ends.
 const PísmoPlochy& písmoPlochy();
+
+} // namespace dvojkar

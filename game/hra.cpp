@@ -65,8 +65,8 @@ void Hra::spusť(Barva barva_okna) {
     m.purpurová = paleta(13);
     m.žlutá = paleta(14);
     m.barva_okna = barva_okna;
-    m.šířka = 14;
-    m.výška = 20;
+    m.šířka = ŠÍŘKA_BUŇKY;
+    m.výška = VÝŠKA_BUŇKY;
     nová_hra();
 }
 

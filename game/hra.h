@@ -6,10 +6,10 @@
 #include <functional>
 #include <string_view>
 
+#include "rozmery.h"
+
 namespace dvojkar {
 
-inline constexpr int16_t ŘÁDKŮ = 6;
-inline constexpr int16_t SLOUPCŮ = 12;
 inline constexpr int16_t PÁRŮ = 36;
 inline constexpr int16_t MAX_HRÁČŮ = 10;
 inline constexpr char RUB = '?'; // what a face-down card shows

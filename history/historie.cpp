@@ -117,14 +117,6 @@ ZápisHistorie připišDoHistorie(const QByteArray& blok, const QString& soubor)
                    QStringLiteral(" nelze zapsat."));
 }
 
-QByteArray soubor::doplněníŘádku(const char* konec, qsizetype n) {
-    if (n <= 0) return {};
-    const char poslední = konec[n - 1];
-    if (poslední == '\n') return {};
-    if (poslední == '\r') return QByteArrayLiteral("\n");
-    return QByteArrayLiteral("\r\n");
-}
-
 ZápisHistorie zapišHistorii(const QDateTime& kdy, const QLocale& místní,
                             const std::vector<std::string>& řádky, const QString& soubor) {
     const BlokHistorie blok = blokHistorie(datumHistorie(kdy, místní), řádky);

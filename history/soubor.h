@@ -1,7 +1,9 @@
 // The platform's part of appending a block to the history file: opening,
 // locking, writing, taking a short write back and syncing. Each platform has
-// one file with these calls (soubor_posix.cpp, soubor_windows.cpp); what the
-// player is told is built from the outcome in historie.cpp.
+// one file with these calls (soubor_posix.cpp, soubor_windows.cpp), the steps
+// they share are in soubor.cpp (soubor_spolecne.h), the Czech reasons in
+// duvody.cpp; what the player is told is built from the outcome in
+// historie.cpp.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 // Appending to the history file with POSIX calls.
 #include "soubor_posix.h"
 #include "soubor.h"
+#include "soubor_spolecne.h"
 
 #include <QFile>
 
@@ -53,52 +54,17 @@ void zastav(Zastávka kde) {
     if (zastávka) zastávka(kde);
 }
 
-// Another copy of the game appending at the same moment takes the same lock,
-// so looking at the file's end, writing and taking a short write back are one
-// step for both. Nothing else has to honour it; the wait is short and bounded,
-// and without the lock the block is still written in one call.
-class ZámekSouboru {
-public:
-    explicit ZámekSouboru(int fd) : fd(fd) {
-        for (int pokus = 0; pokus < 250; ++pokus) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-                zamčeno = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR) return;
-            zastav(Zastávka::ZámekObsazen);
-            const timespec chvíle{0, 2'000'000};
-            ::nanosleep(&chvíle, nullptr);
-        }
-    }
-    ~ZámekSouboru() {
-        if (zamčeno) ::flock(fd, LOCK_UN);
-    }
-    ZámekSouboru(const ZámekSouboru&) = delete;
-    ZámekSouboru& operator=(const ZámekSouboru&) = delete;
+// The writers' lock: flock(), which another copy of the game takes too.
+PokusOZámek zkusZámek(int fd) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return PokusOZámek::Zamčeno;
+    if (errno != EWOULDBLOCK && errno != EINTR) return PokusOZámek::Selhalo;
+    zastav(Zastávka::ZámekObsazen);
+    return PokusOZámek::Obsazeno;
+}
 
-private:
-    int fd;
-    bool zamčeno = false;
-};
-
-// What must go before the block. A file the player may write but not read
-// has an end no one can look at: nothing goes before the block then, since a
-// line end added blindly would leave an empty line after every whole block,
-// and the caller is told the end went unchecked.
-QByteArray předBlokem(int fd, bool čitelný, bool& neověřen) {
+qint64 velikost(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_size == 0) return {};
-    neověřen = !čitelný;
-    if (!čitelný) return {};
-    char konec[2] = {};
-    const off_t od = st.st_size >= 2 ? st.st_size - 2 : 0;
-    const ssize_t n = ::pread(fd, konec, static_cast<size_t>(st.st_size - od), od);
-    if (n <= 0) {
-        neověřen = true;
-        return {};
-    }
-    return doplněníŘádku(konec, n);
+    return ::fstat(fd, &st) == 0 ? static_cast<qint64>(st.st_size) : -1;
 }
 
 int otevři(const QByteArray& cesta, int režim) {
@@ -110,11 +76,78 @@ int otevři(const QByteArray& cesta, int režim) {
     return fd;
 }
 
-Připsání neotevřen(int chyba) {
-    Připsání p;
-    p.stav = Připsání::Stav::Neotevřen;
-    p.chyba = chyba;
-    return p;
+// What stands at an open descriptor that is not a regular file: a directory
+// or anything else; 0 for a regular file.
+int neníSoubor(int fd, struct stat& st) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return 0;
+    return S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+}
+
+// Opening may not wait (O_NONBLOCK); once it is known to be a regular file,
+// the descriptor's reads and writes may.
+void čekejDál(int fd) {
+    const int příznaky = ::fcntl(fd, F_GETFL);
+    if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
+}
+
+// Opens the name for appending: the descriptor of a regular file, or -1 with
+// the reason in chyba. Opening never waits: O_NONBLOCK keeps a FIFO with no
+// reader (or a device) from holding the open, and whatever the name turns out
+// to be is looked at through the descriptor before anything is written to it.
+// (A symlink to a regular file is fine.) Read access only serves to look at
+// the file's last bytes; a file the player may only write to is still
+// appended to, with čitelný false.
+int otevřiKPřipsání(const QByteArray& cesta, bool& čitelný, int& chyba) {
+    čitelný = true;
+    int fd = otevři(cesta, O_RDWR);
+    if (fd < 0 && errno == EACCES) {
+        čitelný = false;
+        fd = otevři(cesta, O_WRONLY);
+    }
+    if (fd < 0) {
+        chyba = errno;
+        return -1;
+    }
+    struct stat st {};
+    chyba = neníSoubor(fd, st);
+    if (chyba != 0) {
+        ::close(fd);
+        return -1;
+    }
+    čekejDál(fd);
+    return fd;
+}
+
+// The offset stands just after what the short write put in. If that is still
+// the end of the file, the torn block is cut off again; anything appended
+// after it (by a program that does not take the lock) is left alone, and the
+// torn part with it.
+bool odeber(int fd, ssize_t zapsáno) {
+    const off_t konec = ::lseek(fd, 0, SEEK_CUR);
+    zastav(Zastávka::PoKrátkémZápisu);
+    struct stat teď {};
+    const bool naKonci = konec >= zapsáno && ::fstat(fd, &teď) == 0 && teď.st_size == konec;
+    if (naKonci) zastav(Zastávka::PředOdebráním);
+    return naKonci && ::ftruncate(fd, konec - zapsáno) == 0;
+}
+
+// Under the writers' lock: the file's end looked at, then the block in one
+// call; with O_APPEND the kernel puts it at the end in one piece.
+Připsání zapišPodZámkem(int fd, bool čitelný, const QByteArray& blok) {
+    const ZámekZapisovatelů zámek([fd] { return zkusZámek(fd); }, [fd] { ::flock(fd, LOCK_UN); });
+    const auto čtiNa = [fd](char* kam, qint64 od, qint64 n) {
+        return static_cast<qint64>(::pread(fd, kam, static_cast<size_t>(n), od));
+    };
+    bool neověřen = false;
+    const QByteArray bajty = předBlokem(velikost(fd), čitelný, neověřen, čtiNa) + blok;
+    ssize_t zapsáno;
+    do {
+        zapsáno = ::write(fd, bajty.constData(), static_cast<size_t>(bajty.size()));
+    } while (zapsáno < 0 && errno == EINTR);
+    Připsání výsledek = poZápisu(zapsáno, bajty.size(), zapsáno < 0 ? errno : 0,
+                                 [fd, zapsáno] { return odeber(fd, zapsáno); });
+    výsledek.konecNeověřen = neověřen;
+    return výsledek;
 }
 
 } // namespace
@@ -183,63 +216,12 @@ QString textSystému(int číslo) {
 }
 
 Připsání připiš(const QString& soubor, const QByteArray& blok) {
-    const QByteArray cesta = QFile::encodeName(soubor);
     const BezSignáluVelikosti bezSignálu;
-
-    // Opening never waits: O_NONBLOCK keeps a FIFO with no reader (or a
-    // device) from holding the open, and whatever the name turns out to be
-    // is looked at through the descriptor before anything is written to it.
-    // (A symlink to a regular file is fine.) Read access only serves to look
-    // at the file's last bytes; a file the player may only write to is still
-    // appended to.
     bool čitelný = true;
-    int fd = otevři(cesta, O_RDWR);
-    if (fd < 0 && errno == EACCES) {
-        čitelný = false;
-        fd = otevři(cesta, O_WRONLY);
-    }
-    if (fd < 0) return neotevřen(errno);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int číslo = S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
-        ::close(fd);
-        return neotevřen(číslo);
-    }
-    const int příznaky = ::fcntl(fd, F_GETFL);
-    if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
-
-    Připsání výsledek;
-    {
-        const ZámekSouboru zámek(fd);
-        const QByteArray bajty = předBlokem(fd, čitelný, výsledek.konecNeověřen) + blok;
-
-        // One call for the whole block: with O_APPEND the kernel puts it at the
-        // end in one piece. A second call for a remainder could land after
-        // another game's block, so a short write is a failure, not something
-        // to finish.
-        ssize_t zapsáno;
-        do {
-            zapsáno = ::write(fd, bajty.constData(), static_cast<size_t>(bajty.size()));
-        } while (zapsáno < 0 && errno == EINTR);
-        if (zapsáno < 0) {
-            výsledek.stav = Připsání::Stav::Nezapsán;
-            výsledek.chyba = errno;
-        } else if (zapsáno != bajty.size()) {
-            // The offset stands just after what this call wrote. If that is
-            // still the end of the file, the torn block is cut off again;
-            // anything appended after it (by a program that does not take
-            // the lock) is left alone, and the torn part with it.
-            const off_t konec = ::lseek(fd, 0, SEEK_CUR);
-            zastav(Zastávka::PoKrátkémZápisu);
-            struct stat teď {};
-            výsledek.stav = Připsání::Stav::Částečně;
-            výsledek.zapsáno = zapsáno;
-            výsledek.celkem = bajty.size();
-            const bool naKonci = konec >= zapsáno && ::fstat(fd, &teď) == 0 && teď.st_size == konec;
-            if (naKonci) zastav(Zastávka::PředOdebráním);
-            výsledek.odebráno = naKonci && ::ftruncate(fd, konec - zapsáno) == 0;
-        }
-    }
+    int chyba = 0;
+    const int fd = otevřiKPřipsání(QFile::encodeName(soubor), čitelný, chyba);
+    if (fd < 0) return neotevřen(chyba);
+    Připsání výsledek = zapišPodZámkem(fd, čitelný, blok);
     if (výsledek.stav != Připsání::Stav::Zapsáno) {
         ::close(fd);
         return výsledek;
@@ -292,29 +274,26 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, 
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return errno;
     // The name may have changed hands between the two looks.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int číslo = S_ISDIR(st.st_mode) ? JE_ADRESÁŘ : NENÍ_SOUBOR;
+    if (const int číslo = neníSoubor(fd, st); číslo != 0) {
         ::close(fd);
         return číslo;
     }
     if (otevřený) *otevřený = zeStat(st);
-    const int příznaky = ::fcntl(fd, F_GETFL);
-    if (příznaky >= 0) ::fcntl(fd, F_SETFL, příznaky & ~O_NONBLOCK);
-    std::vector<char> kousek(size_t{1} << 20);
+    čekejDál(fd);
     off_t kde = static_cast<off_t>(od);
-    for (;;) {
-        const ssize_t n = ::pread(fd, kousek.data(), kousek.size(), kde);
-        if (n > 0) kde += n;
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int číslo = errno;
-            ::close(fd);
-            return číslo;
-        }
-        if (n == 0 || !kus(QByteArrayView(kousek.data(), n))) break;
-    }
+    const int výsledek = čtiPoKusech(
+        [fd, &kde](char* kam, qint64 n, int& chyba) -> qint64 {
+            ssize_t přečteno;
+            do {
+                přečteno = ::pread(fd, kam, static_cast<size_t>(n), kde);
+            } while (přečteno < 0 && errno == EINTR);
+            if (přečteno < 0) chyba = errno;
+            if (přečteno > 0) kde += přečteno;
+            return přečteno;
+        },
+        kus);
     ::close(fd);
-    return 0;
+    return výsledek;
 }
 
 } // namespace dvojkar::soubor

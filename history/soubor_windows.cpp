@@ -4,9 +4,10 @@
 #include <QDir>
 
 #include <string>
-#include <vector>
 
 #include <windows.h>
+
+#include "soubor_spolecne.h"
 
 namespace dvojkar::soubor {
 
@@ -25,7 +26,7 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 
-    HANDLE get() const { return h; }
+    HANDLE popisovač() const { return h; }
     void nahraď(HANDLE jiný) {
         if (platný()) ::CloseHandle(h);
         h = jiný;
@@ -42,66 +43,41 @@ private:
     HANDLE h;
 };
 
-// Another copy of the game appending at the same moment takes the same lock,
-// so looking at the file's end, writing and taking a short write back are one
-// step for both. Windows' locks keep other handles from reading and writing
-// the bytes they cover, so the lock is on one byte far past any end the file
-// can reach: a program that does not know it is never stopped by it. The wait
-// is short and bounded, and without the lock the block is still written in
-// one call.
-class ZámekSouboru {
-public:
-    explicit ZámekSouboru(HANDLE h) : h(h) {
-        for (int pokus = 0; pokus < 250; ++pokus) {
-            OVERLAPPED kde = místo();
-            if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                             &kde)) {
-                zamčeno = true;
-                return;
-            }
-            if (::GetLastError() != ERROR_LOCK_VIOLATION) return;
-            ::Sleep(2);
-        }
-    }
-    ~ZámekSouboru() {
-        if (!zamčeno) return;
-        OVERLAPPED kde = místo();
-        ::UnlockFileEx(h, 0, 1, 0, &kde);
-    }
-    ZámekSouboru(const ZámekSouboru&) = delete;
-    ZámekSouboru& operator=(const ZámekSouboru&) = delete;
+// The writers' lock. Windows' locks keep other handles from reading and
+// writing the bytes they cover, so the lock is on one byte far past any end
+// the file can reach: a program that does not know it is never stopped by it.
+OVERLAPPED místoZámku() {
+    OVERLAPPED kde{};
+    kde.Offset = 0xFFFFFFFE;
+    kde.OffsetHigh = 0x7FFFFFFF;
+    return kde;
+}
 
-private:
-    HANDLE h;
-    bool zamčeno = false;
+PokusOZámek zkusZámek(HANDLE h) {
+    OVERLAPPED kde = místoZámku();
+    if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &kde))
+        return PokusOZámek::Zamčeno;
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? PokusOZámek::Obsazeno : PokusOZámek::Selhalo;
+}
 
-    static OVERLAPPED místo() {
-        OVERLAPPED kde{};
-        kde.Offset = 0xFFFFFFFE;
-        kde.OffsetHigh = 0x7FFFFFFF;
-        return kde;
-    }
-};
+void odemkni(HANDLE h) {
+    OVERLAPPED kde = místoZámku();
+    ::UnlockFileEx(h, 0, 1, 0, &kde);
+}
 
-// What goes before the block. A file that is not empty but cannot be read
-// has an end no one can look at: nothing goes before the block then, and the
-// caller is told the end went unchecked.
-QByteArray předBlokem(HANDLE h, bool čitelný, bool& neověřen) {
+qint64 velikost(HANDLE h) {
     LARGE_INTEGER velikost{};
-    if (!::GetFileSizeEx(h, &velikost) || velikost.QuadPart == 0) return {};
-    neověřen = !čitelný;
-    if (!čitelný) return {};
-    char konec[2] = {};
-    const LONGLONG od = velikost.QuadPart >= 2 ? velikost.QuadPart - 2 : 0;
+    return ::GetFileSizeEx(h, &velikost) ? static_cast<qint64>(velikost.QuadPart) : -1;
+}
+
+// Reads at an offset, leaving the file pointer alone.
+qint64 čtiNa(HANDLE h, char* kam, qint64 od, qint64 n) {
     OVERLAPPED kde{};
     kde.Offset = static_cast<DWORD>(od & 0xFFFFFFFF);
     kde.OffsetHigh = static_cast<DWORD>(od >> 32);
-    DWORD n = 0;
-    if (!::ReadFile(h, konec, static_cast<DWORD>(velikost.QuadPart - od), &n, &kde) || n == 0) {
-        neověřen = true;
-        return {};
-    }
-    return doplněníŘádku(konec, static_cast<qsizetype>(n));
+    DWORD přečteno = 0;
+    if (!::ReadFile(h, kam, static_cast<DWORD>(n), &přečteno, &kde)) return -1;
+    return static_cast<qint64>(přečteno);
 }
 
 // Cuts off the last `zapsáno` bytes if the file still ends where the write
@@ -123,15 +99,31 @@ HANDLE otevři(const std::wstring& cesta, DWORD přístup) {
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-Připsání neotevřen(int chyba) {
-    Připsání p;
-    p.stav = Připsání::Stav::Neotevřen;
-    p.chyba = chyba;
-    return p;
-}
-
 int poslední() {
     return static_cast<int>(::GetLastError());
+}
+
+// Under the writers' lock: the file's end looked at, then the block in one
+// call, put at the end in one piece.
+Připsání zapišPodZámkem(HANDLE h, bool čitelný, const QByteArray& blok) {
+    const ZámekZapisovatelů zámek([h] { return zkusZámek(h); }, [h] { odemkni(h); });
+    bool neověřen = false;
+    const QByteArray bajty =
+        předBlokem(velikost(h), čitelný, neověřen,
+                   [h](char* kam, qint64 od, qint64 n) { return čtiNa(h, kam, od, n); }) +
+        blok;
+    OVERLAPPED naKonec{};
+    naKonec.Offset = 0xFFFFFFFF;
+    naKonec.OffsetHigh = 0xFFFFFFFF;
+    DWORD zapsáno = 0;
+    const BOOL ok =
+        ::WriteFile(h, bajty.constData(), static_cast<DWORD>(bajty.size()), &zapsáno, &naKonec);
+    const int chyba = ok ? 0 : poslední();
+    // The file pointer stands just after what this call wrote.
+    Připsání výsledek = poZápisu(!ok && zapsáno == 0 ? -1 : static_cast<qint64>(zapsáno),
+                                 bajty.size(), chyba, [h, zapsáno] { return odeber(h, zapsáno); });
+    výsledek.konecNeověřen = neověřen;
+    return výsledek;
 }
 
 } // namespace
@@ -229,38 +221,11 @@ Připsání připiš(const QString& soubor, const QByteArray& blok) {
     if (!h.platný()) return neotevřen(poslední());
     // Only a file on a disk: not a console, a printer port, a pipe or NUL,
     // which "Dvojkar.historie.txt" can name too.
-    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return neotevřen(NENÍ_SOUBOR);
+    if (::GetFileType(h.popisovač()) != FILE_TYPE_DISK) return neotevřen(NENÍ_SOUBOR);
 
-    Připsání výsledek;
-    {
-        const ZámekSouboru zámek(h.get());
-        const QByteArray bajty = předBlokem(h.get(), čitelný, výsledek.konecNeověřen) + blok;
-
-        // One call for the whole block, put at the end in one piece. A second
-        // call for a remainder could land after another game's block, so a
-        // short write is a failure, not something to finish.
-        OVERLAPPED naKonec{};
-        naKonec.Offset = 0xFFFFFFFF;
-        naKonec.OffsetHigh = 0xFFFFFFFF;
-        DWORD zapsáno = 0;
-        const BOOL ok = ::WriteFile(h.get(), bajty.constData(), static_cast<DWORD>(bajty.size()),
-                                    &zapsáno, &naKonec);
-        const int chyba = ok ? 0 : poslední();
-        if (zapsáno == 0 && !ok) {
-            výsledek.stav = Připsání::Stav::Nezapsán;
-            výsledek.chyba = chyba;
-        } else if (static_cast<qsizetype>(zapsáno) != bajty.size()) {
-            // The file pointer stands just after what this call wrote. If that
-            // is still the end of the file, the torn block is cut off again.
-            výsledek.stav = Připsání::Stav::Částečně;
-            výsledek.chyba = chyba;
-            výsledek.zapsáno = zapsáno;
-            výsledek.celkem = bajty.size();
-            výsledek.odebráno = odeber(h.get(), zapsáno);
-        }
-    }
+    Připsání výsledek = zapišPodZámkem(h.popisovač(), čitelný, blok);
     if (výsledek.stav != Připsání::Stav::Zapsáno) return výsledek;
-    if (!::FlushFileBuffers(h.get())) {
+    if (!::FlushFileBuffers(h.popisovač())) {
         výsledek.stav = Připsání::Stav::Neuložen;
         výsledek.chyba = poslední();
         return výsledek;
@@ -301,7 +266,7 @@ StavSouboru stavSouboru(const QString& soubor) {
                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.platný()) return {};
     BY_HANDLE_FILE_INFORMATION i{};
-    if (!::GetFileInformationByHandle(h.get(), &i)) return {};
+    if (!::GetFileInformationByHandle(h.popisovač(), &i)) return {};
     return zInformací(i);
 }
 
@@ -317,22 +282,24 @@ int čti(const QString& soubor, const std::function<bool(QByteArrayView)>& kus, 
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.platný()) return poslední();
     // Only a file on a disk: not a console, a port, a pipe or NUL.
-    if (::GetFileType(h.get()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
+    if (::GetFileType(h.popisovač()) != FILE_TYPE_DISK) return NENÍ_SOUBOR;
     if (otevřený) {
         BY_HANDLE_FILE_INFORMATION i{};
-        if (::GetFileInformationByHandle(h.get(), &i)) *otevřený = zInformací(i);
+        if (::GetFileInformationByHandle(h.popisovač(), &i)) *otevřený = zInformací(i);
     }
     LARGE_INTEGER začátek{};
     začátek.QuadPart = od;
-    if (od > 0 && !::SetFilePointerEx(h.get(), začátek, nullptr, FILE_BEGIN)) return poslední();
-    std::vector<char> kousek(size_t{1} << 20);
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(h.get(), kousek.data(), static_cast<DWORD>(kousek.size()), &n, nullptr))
-            return poslední();
-        if (n == 0 || !kus(QByteArrayView(kousek.data(), static_cast<qsizetype>(n)))) break;
-    }
-    return 0;
+    if (od > 0 && !::SetFilePointerEx(h.popisovač(), začátek, nullptr, FILE_BEGIN))
+        return poslední();
+    return čtiPoKusech(
+        [&h](char* kam, qint64 n, int& chyba) -> qint64 {
+            DWORD přečteno = 0;
+            if (::ReadFile(h.popisovač(), kam, static_cast<DWORD>(n), &přečteno, nullptr))
+                return static_cast<qint64>(přečteno);
+            chyba = poslední();
+            return -1;
+        },
+        kus);
 }
 
 } // namespace dvojkar::soubor

@@ -31,9 +31,8 @@ set_tests_properties(history.soubor_windows.kratky_zapis PROPERTIES TIMEOUT 300 
 
 # The start-up helpers as a Windows program: Qt's Czech translation comes from
 # translations/ beside it, as in the shipped folder.
-add_executable(test_spusteni app/test_spusteni.cpp ${PROJECT_SOURCE_DIR}/app/spusteni.cpp)
-target_include_directories(test_spusteni PRIVATE ${PROJECT_SOURCE_DIR}/app)
-target_link_libraries(test_spusteni PRIVATE dvojkar_ikona Qt6::Widgets GTest::gtest_main)
+add_executable(test_spusteni app/test_spusteni.cpp)
+target_link_libraries(test_spusteni PRIVATE dvojkar_spusteni Qt6::Core GTest::gtest_main)
 add_custom_command(TARGET test_spusteni POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${DVOJKAR_QTBASE_CS}
           $<TARGET_FILE_DIR:test_spusteni>/translations/qtbase_cs.qm VERBATIM)

@@ -24,17 +24,11 @@ QString textÚspěšnosti(const VýsledekHráče& v) {
 }
 
 Vítězové vítězové(const ZáznamHry& hra) {
-    Vítězové v;
-    if (hra.početHráčů < 2) return v;
-    int64_t nejvíc = hra.hráči[0].body;
-    for (int i = 1; i < hra.početHráčů; ++i)
-        nejvíc = std::max(nejvíc, hra.hráči[static_cast<size_t>(i)].body);
-    for (int i = 0; i < hra.početHráčů; ++i) {
-        if (hra.hráči[static_cast<size_t>(i)].body != nejvíc) continue;
-        v.hráči = static_cast<uint16_t>(v.hráči | (1u << i));
-        ++v.počet;
-    }
-    return v;
+    std::array<int64_t, std::tuple_size_v<decltype(hra.hráči)>> body{};
+    const size_t hráčů =
+        std::min(body.size(), static_cast<size_t>(std::max<int>(0, hra.početHráčů)));
+    for (size_t i = 0; i < hráčů; ++i) body[i] = hra.hráči[i].body;
+    return vítězové(std::span<const int64_t>(body.data(), hráčů));
 }
 
 QString textVítězů(const ZáznamHry& hra) {

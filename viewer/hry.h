@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ctenar.h"
+#include "vitezove.h"
 
 namespace dvojkar {
 
@@ -18,11 +19,6 @@ double podíl(const VýsledekHráče& v);
 QString textÚspěšnosti(const VýsledekHráče& v);
 
 // Who won: the players (from 0) with the most points; nobody in a game of one.
-struct Vítězové {
-    int počet = 0;      // 0 for a game of one player, 1 for a winner, more for a tie
-    uint16_t hráči = 0; // bit i for player i
-    bool je(int i) const { return (hráči >> i) & 1; }
-};
 Vítězové vítězové(const ZáznamHry& hra);
 
 // "2", "1, 3 (remíza)" or "–".

@@ -13,13 +13,13 @@
 
 int main(int argc, char* argv[]) {
     dvojkar::ustalČasovéPásmo();
-    připravStart("dvojkar-vysledky");
+    dvojkar::připravStart("dvojkar-vysledky");
     QApplication aplikace(argc, argv);
-    dokončiStart();
+    dvojkar::dokončiStart();
     QApplication::setApplicationName(QStringLiteral("dvojkar-vysledky"));
     QApplication::setApplicationVersion(QStringLiteral(DVOJKAR_VERZE));
     QGuiApplication::setDesktopFileName(QStringLiteral("cz.dvojkar.Dvojkar.Vysledky"));
-    QApplication::setWindowIcon(ikonaHry());
+    QApplication::setWindowIcon(dvojkar::ikonaHry());
 
     QCommandLineParser volby;
     volby.setApplicationDescription(QStringLiteral("Výsledky her Dvojkaru v čase."));
@@ -60,5 +60,5 @@ int main(int argc, char* argv[]) {
         měření.start(1);
     }
     // As the game does: Qt 6.4's teardown of a Wayland connection can hang.
-    return konec(QApplication::exec());
+    return dvojkar::konec(QApplication::exec());
 }

@@ -6,30 +6,34 @@
 
 #include "hra.h"
 
+namespace dvojkar {
+
 constexpr int kódKlávesy(int qtKlávesa) {
     switch (qtKlávesa) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return dvojkar::KlávesaEnter;
+        return KlávesaEnter;
     case Qt::Key_PageUp:
-        return dvojkar::KlávesaPageUp;
+        return KlávesaPageUp;
     case Qt::Key_PageDown:
-        return dvojkar::KlávesaPageDown;
+        return KlávesaPageDown;
     case Qt::Key_End:
-        return dvojkar::KlávesaEnd;
+        return KlávesaEnd;
     case Qt::Key_Home:
-        return dvojkar::KlávesaHome;
+        return KlávesaHome;
     case Qt::Key_Left:
-        return dvojkar::KlávesaVlevo;
+        return KlávesaVlevo;
     case Qt::Key_Up:
-        return dvojkar::KlávesaNahoru;
+        return KlávesaNahoru;
     case Qt::Key_Right:
-        return dvojkar::KlávesaVpravo;
+        return KlávesaVpravo;
     case Qt::Key_Down:
-        return dvojkar::KlávesaDolů;
+        return KlávesaDolů;
     case Qt::Key_N:
-        return dvojkar::KlávesaN;
+        return KlávesaN;
     default:
         return 0; // settles, nothing more
     }
 }
+
+} // namespace dvojkar

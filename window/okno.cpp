@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 
+#include "ohlaseni.h"
 #include "pisma.h"
 #include "plocha.h"
 #include "pristupnost.h"
@@ -21,26 +22,26 @@
 #include "prohlizec.h"
 #endif
 
-using dvojkar::Barva;
+namespace dvojkar {
 
 namespace {
 
 // Text colours of the score labels; the first keeps the window's own.
-constexpr Barva BARVY_BODŮ[dvojkar::MAX_HRÁČŮ] = {
+constexpr Barva BARVY_BODŮ[MAX_HRÁČŮ] = {
     -1,
-    dvojkar::rgb(0, 0, 255),
-    dvojkar::rgb(0, 192, 0),
-    dvojkar::rgb(0, 192, 192),
-    dvojkar::rgb(255, 0, 0),
-    dvojkar::rgb(255, 0, 255),
-    dvojkar::rgb(192, 64, 0),
-    dvojkar::rgb(192, 192, 192),
-    dvojkar::rgb(128, 128, 128),
-    dvojkar::rgb(128, 128, 255),
+    rgb(0, 0, 255),
+    rgb(0, 192, 0),
+    rgb(0, 192, 192),
+    rgb(255, 0, 0),
+    rgb(255, 0, 255),
+    rgb(192, 64, 0),
+    rgb(192, 192, 192),
+    rgb(128, 128, 128),
+    rgb(128, 128, 255),
 };
 
 QColor naQColor(Barva c) {
-    return QColor(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
+    return QColor(červenáSložka(c), zelenáSložka(c), modráSložka(c));
 }
 
 // A label framed by a thin line in the window's text colour, whatever colour
@@ -84,19 +85,30 @@ protected:
     }
 };
 
-QLabel* popisek(QWidget* rodič, const QString& text, QRect místo, Qt::Alignment zarovnání,
-                bool rámeček) {
+// A label of the window, named; bold where tučné is given.
+QLabel* popisek(QWidget* rodič, const char* jméno, const QString& text, QRect místo,
+                Qt::Alignment zarovnání, bool rámeček, const QFont* tučné = nullptr) {
     auto* l = new QLabel(text, rodič);
     l->setGeometry(místo);
     l->setAlignment(zarovnání | Qt::AlignVCenter);
     if (rámeček) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    l->setObjectName(QString::fromUtf8(jméno));
+    if (tučné) l->setFont(*tučné);
     return l;
 }
 
 } // namespace
 
-Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
-    : QWidget(parent), hra(*this, std::move(náhoda)) {
+Okno::Okno(Hra::Náhoda náhoda, QWidget* parent) : QWidget(parent), hra(*this, std::move(náhoda)) {
+    postav();
+    propojPlochu();
+    propojOvládání();
+    začni();
+}
+
+// The controls, each where the fixed layout puts it, made in the order
+// they lie on top of each other.
+void Okno::postav() {
     setWindowTitle(QStringLiteral("Dvojkar"));
     setFixedSize(422, 217);
     setFont(písmoOkna(11, false));
@@ -104,7 +116,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
 
     plocha = new Plocha(this);
     plocha->setObjectName(QStringLiteral("Plocha"));
-    plocha->setGeometry(96, 8, 177, 129);
+    plocha->setGeometry(96, 8, ŠÍŘKA_PLOCHY, VÝŠKA_PLOCHY);
 
     Message = new Orámovaný(this);
     Message->setGeometry(280, 8, 129, 41);
@@ -112,11 +124,9 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     Message->setObjectName(QStringLiteral("Message"));
     Message->setFont(písmoOkna(32, true)); // 24 pt
     Message->setAutoFillBackground(true);
-    {
-        QPalette p = Message->palette();
-        p.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        Message->setPalette(p);
-    }
+    QPalette žlutá = Message->palette();
+    žlutá.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    Message->setPalette(žlutá);
 
     NováHra = new QPushButton(QStringLiteral("Nová hra = N"), this);
     NováHra->setObjectName(QStringLiteral("NováHra"));
@@ -127,19 +137,15 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     Konec->setObjectName(QStringLiteral("Konec"));
     Konec->setGeometry(96, 144, 97, 25);
 
-    Label1 = popisek(this, QStringLiteral("Ovládání =  Šipky, Enter / myš"),
+    Label1 = popisek(this, "Label1", QStringLiteral("Ovládání =  Šipky, Enter / myš"),
                      QRect(200, 144, 201, 17), Qt::AlignLeft, true);
-    Label1->setObjectName(QStringLiteral("Label1"));
-
-    Label2 =
-        popisek(this, QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17), Qt::AlignRight, false);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setFont(tučné);
+    Label2 = popisek(this, "Label2", QStringLiteral("Počet hráčů:"), QRect(8, 176, 81, 17),
+                     Qt::AlignRight, false, &tučné);
 
     PočetHráčůScroll = new Volič(Qt::Horizontal, this);
     PočetHráčůScroll->setObjectName(QStringLiteral("PočetHráčůScroll"));
     PočetHráčůScroll->setGeometry(96, 176, 89, 17);
-    PočetHráčůScroll->setRange(1, dvojkar::MAX_HRÁČŮ);
+    PočetHráčůScroll->setRange(1, MAX_HRÁČŮ);
     PočetHráčůScroll->setValue(1);
     PočetHráčůScroll->setSingleStep(1);
     PočetHráčůScroll->setPageStep(1);
@@ -147,15 +153,23 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     // Dragging reports every position; the value is committed on release.
     PočetHráčůScroll->setTracking(false);
 
-    PočetHráčů = popisek(this, QStringLiteral("1"), QRect(184, 176, 25, 17), Qt::AlignRight, false);
-    PočetHráčů->setObjectName(QStringLiteral("PočetHráčů"));
+    PočetHráčů = popisek(this, "PočetHráčů", QStringLiteral("1"), QRect(184, 176, 25, 17),
+                         Qt::AlignRight, false);
+    Label3 = popisek(this, "Label3", QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17),
+                     Qt::AlignRight, false, &tučné);
+    postavBody();
 
-    Label3 =
-        popisek(this, QStringLiteral("Počet bodů:"), QRect(8, 192, 81, 17), Qt::AlignRight, false);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setFont(tučné);
+    Oznámení = new Ohlašovatel(this);
 
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+    setTabOrder(plocha, NováHra);
+    setTabOrder(NováHra, Konec);
+    setTabOrder(Konec, PočetHráčůScroll);
+}
+
+// The score labels, each player's in its colour; the first player's alone
+// is shown until the players selector moves.
+void Okno::postavBody() {
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         QLabel* l = new Orámovaný(this);
         l->setText(QStringLiteral("0"));
         l->setGeometry(96 + 24 * i, 192, 18, 17);
@@ -173,13 +187,11 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
         l->setVisible(i == 0);
         PočetBodů[i] = l;
     }
+}
 
-    Oznámení = new Oznamovatel(this);
-
-    setTabOrder(plocha, NováHra);
-    setTabOrder(NováHra, Konec);
-    setTabOrder(Konec, PočetHráčůScroll);
-
+// The board's input goes to the rules, and what they report to a screen
+// reader.
+void Okno::propojPlochu() {
     plocha->naKlávesu = [this](int kód) {
         plocha->fokusZatajen = false;
         řekniKlik();
@@ -194,7 +206,7 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     };
     // The introduction, then the cursor cell, in one announcement.
     plocha->naFokus = [this] {
-        if (!úvodČeká || !čtečkaPoslouchá()) return;
+        if (!úvodČeká || !Ohlašovatel::čtečkaPoslouchá()) return;
         úvodČeká = false;
         plocha->fokusZatajen = true;
         plocha->fokusČtečkyNa(plocha->buňkaKurzoru());
@@ -216,6 +228,10 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     connect(&časKliku, &QTimer::timeout, this, &Okno::řekniKlik);
     // At a new pixel ratio the board is drawn afresh from the record, sharp.
     plocha->naPřekreslení = [this] { hra.překresli(); };
+}
+
+// The buttons, Esc and the players selector.
+void Okno::propojOvládání() {
     connect(NováHra, &QPushButton::clicked, this, [this] {
         řekniKlik();
         hra.nová_hra();
@@ -229,11 +245,14 @@ Okno::Okno(dvojkar::Hra::Náhoda náhoda, QWidget* parent)
     connect(esc, &QShortcut::activated, Konec, &QPushButton::click);
     connect(PočetHráčůScroll, &QScrollBar::sliderMoved, this, &Okno::voličPosunut);
     connect(PočetHráčůScroll, &QScrollBar::valueChanged, this, &Okno::voličZměněn);
+}
 
+// The screen reader's names, the key watch, and the first deal.
+void Okno::začni() {
     popišProČtečky(*this);
     qApp->installEventFilter(this);
     const QColor okno = palette().color(QPalette::Window);
-    hra.spusť(dvojkar::rgb(okno.red(), okno.green(), okno.blue()));
+    hra.spusť(rgb(okno.red(), okno.green(), okno.blue()));
     // The first deal is no news: nothing is announced before the first input.
     předBuňkou.clear();
     poBuňce.clear();
@@ -282,7 +301,7 @@ void Okno::skonči() {
     // The release of the key that ended the game is the one that can be on
     // that way: the game ends as soon as it is past the bridge, or has not
     // come within the bridge's limit. The window goes at once.
-    const bool čekáNaUvolnění = čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
+    const bool čekáNaUvolnění = Ohlašovatel::čtečkaPoslouchá() && stisknutá != 0 && !uvolněna;
     if (!čekáNaUvolnění) {
         close();
         QCoreApplication::quit();
@@ -301,8 +320,8 @@ void Okno::skonči() {
 
 void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     // Every cell that reads differently now says so, for whoever keeps a copy.
-    for (int a = 0; a < dvojkar::ŘÁDKŮ; ++a)
-        for (int b = 0; b < dvojkar::SLOUPCŮ; ++b)
+    for (int a = 0; a < ŘÁDKŮ; ++a)
+        for (int b = 0; b < SLOUPCŮ; ++b)
             if (řečeno[a][b] != hra.m.odkryté[a][b]) {
                 řečeno[a][b] = hra.m.odkryté[a][b];
                 ohlašZměnuBuňky(*plocha, a, b);
@@ -325,7 +344,7 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
         }
         if (před.isEmpty()) return;
         klik = před.join(QLatin1Char(' '));
-        if (!čtečkaPoslouchá()) {
+        if (!Ohlašovatel::čtečkaPoslouchá()) {
             řekniKlik();
             return;
         }
@@ -334,7 +353,7 @@ void Okno::ohlašTah(bool oknoOdchází, bool klikem) {
     }
     // A move to a cell the screen reader may take for focused already is
     // told with the rest, not as the focus moving.
-    const bool možnáZaostřená = kurzor >= 0 && kurzor < dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ &&
+    const bool možnáZaostřená = kurzor >= 0 && kurzor < ŘÁDKŮ * SLOUPCŮ &&
                                 plocha->možnýFokusČtečky.test(static_cast<size_t>(kurzor));
     if (kurzor != plocha->zaostřenáBuňka && !oknoOdchází && !možnáZaostřená) {
         // The focus moves to the cell, which a screen reader speaks as it reads
@@ -363,14 +382,14 @@ void Okno::ohlašStav() {
 }
 
 void Okno::pojmenujBody() {
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i) {
+    for (int i = 0; i < MAX_HRÁČŮ; ++i) {
         const QString jméno = jménoBodů(i, hra.m.body[i], i == hra.m.hráč);
         if (PočetBodů[i]->accessibleName() != jméno) PočetBodů[i]->setAccessibleName(jméno);
     }
 }
 
 void Okno::kartaOtočena(int16_t a, int16_t b) {
-    otočenáBuňka = a * dvojkar::SLOUPCŮ + b;
+    otočenáBuňka = a * SLOUPCŮ + b;
 }
 
 void Okno::keyPressEvent(QKeyEvent* event) {
@@ -500,3 +519,5 @@ void Okno::ukažVyhodnocení(std::function<void()> zavřeno) {
     zavřeno();
 #endif
 }
+
+} // namespace dvojkar

@@ -14,16 +14,19 @@
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class Oznamovatel;
+
+namespace dvojkar {
+
+class Ohlašovatel;
 class Plocha;
 class Vyhodnocení;
 
-class Okno : public QWidget, public dvojkar::Obrazovka {
+class Okno : public QWidget, public Obrazovka {
 public:
-    explicit Okno(dvojkar::Hra::Náhoda náhoda = {}, QWidget* parent = nullptr);
+    explicit Okno(Hra::Náhoda náhoda = {}, QWidget* parent = nullptr);
     ~Okno() override;
 
-    dvojkar::Hra hra;
+    Hra hra;
 
     Plocha* plocha;
     QLabel* Message;
@@ -34,9 +37,9 @@ public:
     QScrollBar* PočetHráčůScroll;
     QLabel* PočetHráčů;
     QLabel* Label3;
-    QLabel* PočetBodů[dvojkar::MAX_HRÁČŮ];
+    QLabel* PočetBodů[MAX_HRÁČŮ];
     // Announces every input on the board, to screen readers only.
-    Oznamovatel* Oznámení;
+    Ohlašovatel* Oznámení;
 
     // The last evaluation shown, closed.
     std::unique_ptr<Vyhodnocení> vyhodnocení;
@@ -47,13 +50,13 @@ public:
 
     // Dvojkar::Obrazovka
     void smažPlochu() override;
-    void vyplň(int x, int y, int šířka, int výška, dvojkar::Barva barva) override;
-    void tiskni(int x, int y, char znak, dvojkar::Barva barva) override;
+    void vyplň(int x, int y, int šířka, int výška, Barva barva) override;
+    void tiskni(int x, int y, char znak, Barva barva) override;
     void textBodů(int i, std::string_view text) override;
     void tučnéBody(int i, bool tučně) override;
     void viditelnéBody(int i, bool viditelné) override;
     void textZprávy(std::string_view text) override;
-    void pozadíZprávy(dvojkar::Barva barva) override;
+    void pozadíZprávy(Barva barva) override;
     void povolVolič(bool povolen) override;
     void pípni() override;
     void kartaOtočena(int16_t a, int16_t b) override;
@@ -77,6 +80,13 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
+    // The constructor's parts: the controls, the board's callbacks, the
+    // buttons' and the selector's, and the start of the first game.
+    void postav();
+    void postavBody();
+    void propojPlochu();
+    void propojOvládání();
+    void začni();
     // Konec: the window closes and the program ends.
     void skonči();
     void voličPosunut(int hodnota);
@@ -115,5 +125,7 @@ private:
     QString klik;
     QTimer časKliku;
     // Each cell as last told.
-    char řečeno[dvojkar::ŘÁDKŮ][dvojkar::SLOUPCŮ]{};
+    char řečeno[ŘÁDKŮ][SLOUPCŮ]{};
 };
+
+} // namespace dvojkar

@@ -16,12 +16,12 @@
 #include "pismo_plochy.h"
 #include "pristupnost.h"
 
-using dvojkar::Barva;
+namespace dvojkar {
 
 namespace {
 
 QRgb naRgb(Barva c) {
-    return qRgb(dvojkar::červenáSložka(c), dvojkar::zelenáSložka(c), dvojkar::modráSložka(c));
+    return qRgb(červenáSložka(c), zelenáSložka(c), modráSložka(c));
 }
 
 } // namespace
@@ -40,7 +40,8 @@ Plocha::Plocha(QWidget* parent) : QWidget(parent) {
 
 void Plocha::připravObraz(qreal novéDpr) {
     dpr = novéDpr;
-    QImage nový(QSize(std::lround(177 * dpr), std::lround(129 * dpr)), QImage::Format_RGB32);
+    QImage nový(QSize(std::lround(ŠÍŘKA_PLOCHY * dpr), std::lround(VÝŠKA_PLOCHY * dpr)),
+                QImage::Format_RGB32);
     nový.setDevicePixelRatio(dpr);
     masky.fill(QImage());
     if (obrazPlochy.isNull() || naPřekreslení) {
@@ -51,7 +52,7 @@ void Plocha::připravObraz(qreal novéDpr) {
     } else {
         QPainter p(&nový);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(0, 0, 177, 129), obrazPlochy);
+        p.drawImage(QRectF(0, 0, ŠÍŘKA_PLOCHY, VÝŠKA_PLOCHY), obrazPlochy);
         p.end();
         obrazPlochy = std::move(nový);
     }
@@ -133,8 +134,7 @@ void Plocha::tiskni(int x, int y, char znak, Barva barva) {
     // Only the glyph's own pixels are drawn: the cell behind stays as it is.
     const std::vector<BodZnaku>& body = inkoust(znak);
     const QRect r = naZařízení(x, y, ŠÍŘKA_BUŇKY, VÝŠKA_BUŇKY);
-    const int fr = dvojkar::červenáSložka(barva), fg = dvojkar::zelenáSložka(barva),
-              fb = dvojkar::modráSložka(barva);
+    const int fr = červenáSložka(barva), fg = zelenáSložka(barva), fb = modráSložka(barva);
     uchar* obraz = obrazPlochy.bits();
     const qsizetype délkaŘádku = obrazPlochy.bytesPerLine();
     QRgb* const roh = reinterpret_cast<QRgb*>(obraz + r.top() * délkaŘádku) + r.left();
@@ -178,7 +178,7 @@ void Plocha::tiskni(int x, int y, char znak, Barva barva) {
 
 Barva Plocha::barvaBodu(int x, int y) const {
     const QRgb c = obrazPlochy.pixel(std::lround(x * dpr), std::lround(y * dpr));
-    return dvojkar::rgb(qRed(c), qGreen(c), qBlue(c));
+    return rgb(qRed(c), qGreen(c), qBlue(c));
 }
 
 void Plocha::paintEvent(QPaintEvent* event) {
@@ -222,3 +222,5 @@ void Plocha::mousePressEvent(QMouseEvent* event) {
     if (naKlik) naKlik(static_cast<float>(bod.x()), static_cast<float>(bod.y()));
     event->accept();
 }
+
+} // namespace dvojkar

@@ -15,18 +15,20 @@
 
 #include "hra.h"
 
+namespace dvojkar {
+
 class Plocha : public QWidget {
 public:
     explicit Plocha(QWidget* parent = nullptr);
 
     void smaž();
-    void vyplň(int x, int y, int šířka, int výška, dvojkar::Barva barva);
-    void tiskni(int x, int y, char znak, dvojkar::Barva barva);
+    void vyplň(int x, int y, int šířka, int výška, Barva barva);
+    void tiskni(int x, int y, char znak, Barva barva);
 
     // The picture as drawn so far, in device pixels.
     const QImage& obraz() const { return obrazPlochy; }
     // The colour of one logical pixel of the picture.
-    dvojkar::Barva barvaBodu(int x, int y) const;
+    Barva barvaBodu(int x, int y) const;
 
     std::function<void(int kód)> naKlávesu;
     std::function<void(float x, float y)> naKlik;
@@ -40,7 +42,7 @@ public:
     // it was told last, and every cell clicked since (a reader may or may not
     // move its own idea of the focus to a clicked cell). A focus event for
     // one of these could be dropped as no change.
-    std::bitset<dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ> možnýFokusČtečky;
+    std::bitset<ŘÁDKŮ * SLOUPCŮ> možnýFokusČtečky;
     void fokusČtečkyNa(int buňka) {
         zaostřenáBuňka = buňka;
         možnýFokusČtečky.reset();
@@ -64,7 +66,7 @@ public:
     // is rescaled, blurred.
     std::function<void()> naPřekreslení;
 
-    static constexpr dvojkar::Barva pozadí = dvojkar::rgb(0, 0, 255);
+    static constexpr Barva pozadí = rgb(0, 0, 255);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,7 +100,7 @@ private:
     // redrawn cell is filled plain before its glyph is printed.
     struct Otisk {
         char znak = 0;
-        dvojkar::Barva barva = -1;
+        Barva barva = -1;
         QRgb podklad = 0;
         qreal dpr = 0;
         std::vector<QRgb> body;
@@ -106,3 +108,5 @@ private:
     std::array<Otisk, 4> otisky;
     unsigned dalšíOtisk = 0; // the one to replace next
 };
+
+} // namespace dvojkar

@@ -7,38 +7,39 @@
 #include <algorithm>
 #include <optional>
 
+#include "ohlaseni.h"
 #include "okno.h"
 #include "plocha.h"
 #include "pocty.h"
 
+namespace dvojkar {
+
 namespace {
 
-constexpr int BUNĚK = dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ;
-constexpr int ŠÍŘKA_BUŇKY = 14;
-constexpr int VÝŠKA_BUŇKY = 20;
+constexpr int BUNĚK = ŘÁDKŮ * SLOUPCŮ;
 
 } // namespace
 
-QString textBuňky(const dvojkar::Modul& m, int a, int b) {
-    if (a < 0 || a >= dvojkar::ŘÁDKŮ || b < 0 || b >= dvojkar::SLOUPCŮ) return {};
+QString textBuňky(const Modul& m, int a, int b) {
+    if (a < 0 || a >= ŘÁDKŮ || b < 0 || b >= SLOUPCŮ) return {};
     // Only what the board shows: a face-down cell shows its back, whatever
     // card lies under it.
     const char znak = m.odkryté[a][b];
     const QString místo = QStringLiteral("Řádek %1, sloupec %2: ").arg(a + 1).arg(b + 1);
-    if (znak == dvojkar::RUB) return místo + QStringLiteral("rubem nahoru");
+    if (znak == RUB) return místo + QStringLiteral("rubem nahoru");
     return místo + QStringLiteral("karta ") + QLatin1Char(znak);
 }
 
-QString textKurzoru(const dvojkar::Modul& m) {
+QString textKurzoru(const Modul& m) {
     return textBuňky(m, m.řádek, m.sloupec);
 }
 
 QString početBodů(int body) {
-    return dvojkar::početně(body, "bod", "body", "bodů");
+    return početně(body, "bod", "body", "bodů");
 }
 
 QString početHráčů(int hráčů) {
-    return dvojkar::početně(hráčů, "hráč", "hráči", "hráčů");
+    return početně(hráčů, "hráč", "hráči", "hráčů");
 }
 
 QString větaShody(char znak, int hráč, int body) {
@@ -82,16 +83,15 @@ QString větaPočtuHráčů(int hráčů) {
     return jménoVoliče(hráčů) + QLatin1Char('.');
 }
 
-QString větaStavu(const dvojkar::Modul& m) {
+QString větaStavu(const Modul& m) {
     QStringList body;
-    for (int i = 0; i < m.počet_hráčů && i < dvojkar::MAX_HRÁČŮ; ++i)
+    for (int i = 0; i < m.počet_hráčů && i < MAX_HRÁČŮ; ++i)
         body << QStringLiteral("hráč %1: %2").arg(i + 1).arg(početBodů(m.body[i]));
     QString seznam = body.join(QStringLiteral(", "));
     if (!seznam.isEmpty()) seznam[0] = seznam[0].toUpper();
-    const int zbývá = dvojkar::PÁRŮ - m.nalezeno;
-    const QString zbytek =
-        dvojkar::tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
-        dvojkar::početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
+    const int zbývá = PÁRŮ - m.nalezeno;
+    const QString zbytek = tvarPočtu(zbývá, "Zbývá", "Zbývají", "Zbývá") + QLatin1Char(' ') +
+                           početně(zbývá, "dvojice", "dvojice", "dvojic") + QLatin1Char('.');
     // What the next input settles first, and a first card waiting for its pair.
     QString tah;
     if (m.čeká_obrácení != 0) {
@@ -158,14 +158,14 @@ QAccessibleInterface* PřístupnáPlocha::child(int index) const {
     QAccessible::Id& id = buňky[index];
     if (id == 0)
         id = QAccessible::registerAccessibleInterface(
-            new PřístupnáBuňka(plocha(), index / dvojkar::SLOUPCŮ, index % dvojkar::SLOUPCŮ));
+            new PřístupnáBuňka(plocha(), index / SLOUPCŮ, index % SLOUPCŮ));
     return QAccessible::accessibleInterface(id);
 }
 
 int PřístupnáPlocha::indexOfChild(const QAccessibleInterface* child) const {
     const auto* b = dynamic_cast<const PřístupnáBuňka*>(child);
     if (!b || b->parent() != this) return -1;
-    return b->řádekBuňky() * dvojkar::SLOUPCŮ + b->sloupecBuňky();
+    return b->řádekBuňky() * SLOUPCŮ + b->sloupecBuňky();
 }
 
 QAccessibleInterface* PřístupnáPlocha::focusChild() const {
@@ -181,9 +181,8 @@ QAccessibleInterface* PřístupnáPlocha::childAt(int x, int y) const {
 }
 
 QAccessibleInterface* PřístupnáPlocha::buňka(int řádek, int sloupec) const {
-    if (řádek < 0 || řádek >= dvojkar::ŘÁDKŮ || sloupec < 0 || sloupec >= dvojkar::SLOUPCŮ)
-        return nullptr;
-    return child(řádek * dvojkar::SLOUPCŮ + sloupec);
+    if (řádek < 0 || řádek >= ŘÁDKŮ || sloupec < 0 || sloupec >= SLOUPCŮ) return nullptr;
+    return child(řádek * SLOUPCŮ + sloupec);
 }
 
 PřístupnáBuňka::PřístupnáBuňka(Plocha* plocha, int řádek, int sloupec)
@@ -219,27 +218,11 @@ QAccessible::State PřístupnáBuňka::state() const {
     s.focusable = true;
     s.readOnly = true;
     s.focused = plocha->hasFocus() && !plocha->fokusZatajen && plocha->buňkaKurzoru &&
-                plocha->buňkaKurzoru() == řádek * dvojkar::SLOUPCŮ + sloupec;
+                plocha->buňkaKurzoru() == řádek * SLOUPCŮ + sloupec;
     return s;
 }
 
 namespace {
-
-// The notification, spoken by its name and by the label inside it.
-class Hlášení : public QWidget {
-public:
-    using QWidget::QWidget;
-};
-
-class PřístupnéHlášení : public QAccessibleWidget {
-public:
-    explicit PřístupnéHlášení(Hlášení* h) : QAccessibleWidget(h, QAccessible::Notification) {}
-    QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return static_cast<const Oznamovatel*>(widget()->parentWidget())->věta();
-        return QAccessibleWidget::text(t);
-    }
-};
 
 // The players selector, named with the number it shows ("Počet hráčů: 3
 // hráči"). It offers no value of its own: a screen reader would speak the
@@ -258,11 +241,8 @@ QAccessibleInterface* továrna(const QString&, QObject* objekt) {
     if (auto* s = qobject_cast<QScrollBar*>(objekt);
         s && s->objectName() == QStringLiteral("PočetHráčůScroll"))
         return new PřístupnýVolič(s);
-    // These have no meta-object of their own, so they come asking as QWidget.
+    // It has no meta-object of its own, so it comes asking as QWidget.
     if (auto* plocha = dynamic_cast<Plocha*>(objekt)) return new PřístupnáPlocha(plocha);
-    if (auto* o = dynamic_cast<Oznamovatel*>(objekt))
-        return new QAccessibleWidget(o, QAccessible::StatusBar);
-    if (auto* h = dynamic_cast<Hlášení*>(objekt)) return new PřístupnéHlášení(h);
     return nullptr;
 }
 
@@ -296,31 +276,6 @@ void obsluhaZměn(QAccessibleEvent* e) {
 
 } // namespace
 
-Oznamovatel::Oznamovatel(QWidget* rodič) : QWidget(rodič) {
-    zaregistrujPřístupnost();
-    setObjectName(QStringLiteral("Oznamovatel"));
-    setGeometry(0, 0, 0, 0);
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    Hlášení = new ::Hlášení(this);
-    Hlášení->setObjectName(QStringLiteral("Hlášení"));
-    Hlášení->setGeometry(0, 0, 0, 0);
-    Hlášení->setFocusPolicy(Qt::NoFocus);
-    Text = new QLabel(Hlášení);
-    Text->setObjectName(QStringLiteral("Text"));
-    Text->setGeometry(0, 0, 0, 0);
-}
-
-void Oznamovatel::ohlaš(const QString& věta) {
-    poslední = věta;
-    Text->setText(věta);
-    if (!čtečkaPoslouchá()) return;
-    // Shown anew for every announcement, so a screen reader hears a repeated
-    // one too. The widget itself stays as it is: visible, and of no size.
-    QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
-    pošliOznámení(&ukázání);
-}
-
 void zaregistrujPřístupnost() {
     static const bool zaregistrováno = [] {
         QAccessible::installFactory(továrna);
@@ -333,34 +288,34 @@ void zaregistrujPřístupnost() {
 void popišProČtečky(Okno& okno) {
     okno.plocha->textBuňky = [&okno](int a, int b) { return textBuňky(okno.hra.m, a, b); };
     okno.plocha->buňkaKurzoru = [&okno] {
-        return okno.hra.m.starý_řádek * dvojkar::SLOUPCŮ + okno.hra.m.starý_sloupec;
+        return okno.hra.m.starý_řádek * SLOUPCŮ + okno.hra.m.starý_sloupec;
     };
     // The labels are read by their text, which stays the value a sighted player
     // sees; the description says whose it is. The scores are named with their
     // player.
     okno.Message->setAccessibleDescription(QStringLiteral("Zpráva"));
     okno.PočetHráčů->setAccessibleDescription(QStringLiteral("Počet hráčů"));
-    for (int i = 0; i < dvojkar::MAX_HRÁČŮ; ++i)
+    for (int i = 0; i < MAX_HRÁČŮ; ++i)
         okno.PočetBodů[i]->setAccessibleName(
             jménoBodů(i, okno.hra.m.body[i], i == okno.hra.m.hráč));
 }
 
-bool (*čtečkaPoslouchá)() = &QAccessible::isActive;
-void (*pošliOznámení)(QAccessibleEvent*) = &QAccessible::updateAccessibility;
-
 bool ohlašZaostřeníBuňky(Plocha& plocha) {
-    if (!čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen || !plocha.buňkaKurzoru)
+    if (!Ohlašovatel::čtečkaPoslouchá() || !plocha.hasFocus() || plocha.fokusZatajen ||
+        !plocha.buňkaKurzoru)
         return false;
     QAccessibleEvent zaostření(&plocha, QAccessible::Focus);
     zaostření.setChild(plocha.buňkaKurzoru());
     plocha.fokusČtečkyNa(plocha.buňkaKurzoru());
-    pošliOznámení(&zaostření);
+    Ohlašovatel::pošliOznámení(&zaostření);
     return true;
 }
 
 void ohlašZměnuBuňky(Plocha& plocha, int a, int b) {
-    if (!čtečkaPoslouchá()) return;
+    if (!Ohlašovatel::čtečkaPoslouchá()) return;
     QAccessibleEvent změna(&plocha, QAccessible::NameChanged);
-    změna.setChild(a * dvojkar::SLOUPCŮ + b);
-    pošliOznámení(&změna);
+    změna.setChild(a * SLOUPCŮ + b);
+    Ohlašovatel::pošliOznámení(&změna);
 }
+
+} // namespace dvojkar

@@ -7,14 +7,9 @@
 //
 // What a move brings besides (the cards going back, the turn passing, a pair
 // found, a mismatch, a beep, the locked players selector, a new deal, the
-// state of the game on S) is told by Oznamovatel: a status bar of no size that
-// holds a notification, shown anew for every announcement. A screen reader
-// speaks a notification wherever the focus is; one inside a status bar it
-// speaks without calling it a notification. (Qt 6.4 sends a change of name or
-// description over AT-SPI with the object in place of the new text, and a
-// screen reader that speaks the event's text gets nothing from it; the
-// notification is read from the object itself.) The texts on screen stay as
-// they are.
+// state of the game on S) is told by an Ohlašovatel (ohlaseni.h), a
+// notification shown anew for every announcement. The texts on screen stay
+// as they are.
 #pragma once
 
 #include <QAccessibleWidget>
@@ -24,15 +19,16 @@
 
 #include "hra.h"
 
+namespace dvojkar {
+
 class Okno;
-class QLabel;
 class Plocha;
 
 // The text of cell (a, b), 0-based: "Řádek 1, sloupec 1: rubem nahoru" or
 // "Řádek 2, sloupec 5: karta K". Empty for a cell off the board.
-QString textBuňky(const dvojkar::Modul& m, int a, int b);
+QString textBuňky(const Modul& m, int a, int b);
 // The text of the cell under the cursor.
-QString textKurzoru(const dvojkar::Modul& m);
+QString textKurzoru(const Modul& m);
 
 // The sentences of the announcements. Players are numbered from 1, as on
 // screen; every symbol named is one face up at that moment.
@@ -61,7 +57,7 @@ QString větaPočtuHráčů(int počet);
 // points, the pairs left. "Na tahu hráč 2. Hráč 1: 3 body, hráč 2: 0 bodů.
 // Zbývá 34 dvojic." With a mismatch shown, the two cards go back first and
 // the next player moves; with a first card up, it waits for its pair.
-QString větaStavu(const dvojkar::Modul& m);
+QString větaStavu(const Modul& m);
 // The accessible name of the players selector: "Počet hráčů: 3 hráči".
 QString jménoVoliče(int hráčů);
 // The accessible name of player i's score label: "Hráč 3: 5 bodů, na tahu".
@@ -93,7 +89,7 @@ private:
     // The cells are made when first asked for and kept by Qt's cache of
     // interfaces, which deletes them at exit; a cell outliving its board is
     // no longer valid.
-    mutable QAccessible::Id buňky[dvojkar::ŘÁDKŮ * dvojkar::SLOUPCŮ] = {};
+    mutable QAccessible::Id buňky[ŘÁDKŮ * SLOUPCŮ] = {};
 };
 
 // One cell of the board: its row and column and what it shows.
@@ -123,26 +119,7 @@ private:
     int řádek, sloupec;
 };
 
-// Announcements for screen readers: a status bar of no size, nothing drawn, no
-// input, holding the notification Hlášení; only assistive technology sees
-// them. The text is also that of a label inside the notification, as a screen
-// reader speaks a notification by the labels it holds.
-class Oznamovatel : public QWidget {
-public:
-    explicit Oznamovatel(QWidget* rodič);
-    QWidget* Hlášení;
-    QLabel* Text;
-    // The latest announcement, empty before the first.
-    const QString& věta() const { return poslední; }
-    // Makes věta the latest announcement and, when a screen reader is
-    // listening, shows it.
-    void ohlaš(const QString& věta);
-
-private:
-    QString poslední;
-};
-
-// Lets Qt build the interfaces of the board and of the announcements. Safe to
+// Lets Qt build the interfaces of the board and of the players selector. Safe to
 // call often; it adds the factory once, and the factory runs only when
 // assistive technology asks.
 void zaregistrujPřístupnost();
@@ -151,15 +128,10 @@ void zaregistrujPřístupnost();
 // selector whose own text says too little ("0", "1").
 void popišProČtečky(Okno& okno);
 
-// Whether assistive technology is listening, and where change notices go:
-// QAccessible::isActive and QAccessible::updateAccessibility. Tests put their
-// own here, since a platform without a screen-reader bridge is never active
-// and drops every notice.
-extern bool (*čtečkaPoslouchá)();
-extern void (*pošliOznámení)(QAccessibleEvent* oznámení);
-
 // Tells a listening screen reader that the cursor cell has the focus, if the
 // board has it. Returns whether it told.
 bool ohlašZaostřeníBuňky(Plocha& plocha);
 // Tells a listening screen reader that the text of cell (a, b) changed.
 void ohlašZměnuBuňky(Plocha& plocha, int a, int b);
+
+} // namespace dvojkar

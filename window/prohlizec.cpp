@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+namespace dvojkar {
+
 namespace {
 
 // The page's own function, if it has one; a page without it just stays as
@@ -19,3 +21,5 @@ void hraSkončila() {
 }
 
 } // namespace web
+
+} // namespace dvojkar

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <thread>
 
+namespace dvojkar {
+
 // libcanberra's calls can block for as long as the sound server does not
 // answer (a stopped PulseAudio keeps ca_context_open waiting for good), so they
 // run on a thread of their own. The game hands it a ring and never waits for
@@ -166,3 +168,5 @@ void Zvonek::hraj(const std::shared_ptr<Stav>& stav) {
     stav->skončil = true;
     stav->změna.notify_all();
 }
+
+} // namespace dvojkar

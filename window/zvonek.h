@@ -6,6 +6,8 @@
 #include <QObject>
 #include <memory>
 
+namespace dvojkar {
+
 class Zvonek {
 public:
     Zvonek();
@@ -31,3 +33,5 @@ private:
     // The sound thread: opens the sound system and plays what it is handed.
     static void hraj(const std::shared_ptr<Stav>& stav);
 };
+
+} // namespace dvojkar

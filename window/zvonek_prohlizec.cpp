@@ -1,8 +1,10 @@
 // The board's beep in a web browser: a short tone through the Web Audio API.
 // It queues the sound and returns at once, so no thread is needed.
-#include "zvonek.h"
+#include "zvonek_signal.h"
 
 #include <emscripten.h>
+
+namespace dvojkar {
 
 namespace {
 
@@ -35,17 +37,12 @@ EM_JS(int, dvojkar_ton, (), {
 
 } // namespace
 
-struct Zvonek::Stav {};
-
-Zvonek::Zvonek() = default;
-
-Zvonek::~Zvonek() = default;
-
-void Zvonek::zazvoň() {
-    if (!dvojkar_ton()) zvoňSystémem();
+bool zvukZvonku() {
+    return dvojkar_ton() != 0;
 }
 
-void Zvonek::zvoňSystémem() {
+void náhradaZvonku() {
     // No sound in this browser: the beep is only counted.
-    ++zvonkůSystému;
 }
+
+} // namespace dvojkar

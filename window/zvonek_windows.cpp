@@ -1,22 +1,19 @@
 // The board's beep on Windows: the system's default sound, which the player
 // sets in the sound settings. MessageBeep queues the sound and returns at
 // once, so no thread and no sound library are needed.
-#include "zvonek.h"
+#include "zvonek_signal.h"
 
 #include <windows.h>
 
-struct Zvonek::Stav {};
+namespace dvojkar {
 
-Zvonek::Zvonek() = default;
-
-Zvonek::~Zvonek() = default;
-
-void Zvonek::zazvoň() {
-    if (!MessageBeep(MB_OK)) zvoňSystémem();
+bool zvukZvonku() {
+    return MessageBeep(MB_OK);
 }
 
-void Zvonek::zvoňSystémem() {
+void náhradaZvonku() {
     // No default sound could be queued: the plain beep of the loudspeaker.
-    ++zvonkůSystému;
     MessageBeep(0xFFFFFFFF);
 }
+
+} // namespace dvojkar

@@ -17,6 +17,8 @@
 
 #include <string>
 
+namespace dvojkar {
+
 namespace {
 
 const wchar_t* const NÁZEV = L"Dvojkar";
@@ -46,9 +48,9 @@ std::wstring vlastníSložka() {
     return cesta.substr(0, cesta.find_last_of(L'\\') + 1);
 }
 
-} // namespace
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+// Starts the program named on the command line in the account's
+// Documents\Dvojkar; its exit status, or 1 with a message box.
+int spusť() {
     int argc = 0;
     wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
     const std::wstring program = argv && argc == 2 ? argv[1] : L"";
@@ -90,4 +92,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     ::GetExitCodeProcess(proces.hProcess, &stav);
     ::CloseHandle(proces.hProcess);
     return int(stav);
+}
+
+} // namespace
+
+} // namespace dvojkar
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    return dvojkar::spusť();
 }

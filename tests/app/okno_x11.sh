@@ -41,11 +41,7 @@ if [ -z "$okno" ]; then
     exit 1
 fi
 
-chyby=0
-chyba() {
-    echo "CHYBA: $*" >&2
-    chyby=$((chyby + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/chyby.sh"
 
 ikona=$(xprop -id "$okno" _NET_WM_ICON)
 for s in 16 32 64; do
@@ -61,5 +57,4 @@ ocekavana=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [ "$trida" = "\"$ocekavana\", \"$ocekavana\"" ] ||
     chyba "WM_CLASS is $trida, the launcher expects $ocekavana"
 
-[ $chyby -eq 0 ] && echo "window icon and class OK"
-exit $((chyby > 0))
+konec_chyb "window icon and class OK"

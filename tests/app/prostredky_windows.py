@@ -7,9 +7,13 @@ awareness.
 Usage: prostredky_windows.py PATH/TO/dvojkar.exe VERSION
 """
 
+import os
 import struct
 import sys
 import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from podpora.procesy import ohlaš_chyby  # noqa: E402
 
 RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 
@@ -113,11 +117,8 @@ def main():
         if texty.get("dpiAware") != "true/pm":
             chyby.append(f"dpiAware is {texty.get('dpiAware')!r}")
 
-    if chyby:
-        print("FAIL:\n  " + "\n  ".join(chyby))
-        return 1
-    print(f"ok: icon in 7 sizes from 16 to 256 px, version {verze}, per-monitor DPI manifest")
-    return 0
+    return ohlaš_chyby(chyby, f"ok: icon in 7 sizes from 16 to 256 px, version {verze}, "
+                       "per-monitor DPI manifest")
 
 
 if __name__ == "__main__":

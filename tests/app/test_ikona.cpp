@@ -9,6 +9,8 @@
 
 #include "ikona.h"
 
+using namespace dvojkar;
+
 TEST(IkonaVProgramu, ObrazyJsouPixelyPng) {
     std::set<int> velikosti;
     for (int i = 0; i < početObrazůIkony; ++i) {

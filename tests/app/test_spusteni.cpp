@@ -16,6 +16,8 @@
 
 #include "spusteni.h"
 
+using namespace dvojkar;
+
 namespace {
 
 TEST(ZadrženéZprávy, ZprávyZMnohaVlákenVyjdouVšechnyCelé) {

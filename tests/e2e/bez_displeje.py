@@ -29,9 +29,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import spusť_xvfb, zastav  # noqa: E402
+from podpora.procesy import PŘESKOČENO, argumenty, zastav  # noqa: E402
+from podpora.x11 import spusť_xvfb  # noqa: E402
 
-PŘESKOČENO = 77
 ŽÁDNÝ_DISPLEJ = "grafický displej není k dispozici"
 ŽÁDNÝ_PLUGIN = "no Qt platform plugin could be initialized"
 PLUGINY = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms"
@@ -55,6 +55,34 @@ def spusť(příkaz, env, adresář):
     return v.returncode, v.stdout, v.stderr.decode(errors="replace")
 
 
+def zkontroluj(název, v, chyby, vada_chyb, hlášení):
+    """The program ended by itself with exit status 1 and nothing on standard
+    output; vada_chyb(its standard error) says what is wrong there, if
+    anything, and hlášení(its standard error) what to report when all is
+    right."""
+    if v is None:
+        chyby.append(f"{název}: still running after 30 s")
+        return
+    stav, výstup, chyba = v
+    vada = vada_chyb(chyba)
+    if stav != 1:
+        chyby.append(f"{název}: exit status {stav}, expected 1:\n{chyba}")
+    elif vada:
+        chyby.append(f"{název}: {vada}:\n{chyba}")
+    elif výstup:
+        chyby.append(f"{název}: wrote to standard output: {výstup!r}")
+    else:
+        print(f"ok: {název}: {hlášení(chyba)}")
+
+
+def jedna_věta(chyba):
+    """The program's own line about the display, alone."""
+    řádky = chyba.splitlines()
+    if len(řádky) != 1 or not řádky[0].startswith("dvojkar: ") or ŽÁDNÝ_DISPLEJ not in řádky[0]:
+        return "expected one line about the display, got"
+    return None
+
+
 def bez_displeje(program, základ, adresář, chyby):
     případy = [
         ("DISPLAY unset", {}),
@@ -64,39 +92,20 @@ def bez_displeje(program, základ, adresář, chyby):
                                         "WAYLAND_DISPLAY": "dvojkar-nikde"}),
     ]
     for název, proměnné in případy:
-        v = spusť([program], dict(základ, **proměnné), adresář)
-        if v is None:
-            chyby.append(f"{název}: still running after 30 s")
-            continue
-        stav, výstup, chyba = v
-        řádky = chyba.splitlines()
-        if stav != 1:
-            chyby.append(f"{název}: exit status {stav}, expected 1:\n{chyba}")
-        elif len(řádky) != 1 or not řádky[0].startswith("dvojkar: ") or ŽÁDNÝ_DISPLEJ not in řádky[0]:
-            chyby.append(f"{název}: expected one line about the display, got:\n{chyba}")
-        elif výstup:
-            chyby.append(f"{název}: wrote to standard output: {výstup!r}")
-        else:
-            print(f"ok: {název}: {řádky[0]}")
+        zkontroluj(název, spusť([program], dict(základ, **proměnné), adresář), chyby,
+                   jedna_věta, lambda chyba: chyba.strip())
 
 
 def zkontroluj_qt(název, v, očekávané, chyby):
     """Qt's messages as they are: its fatal one and the given lines."""
-    if v is None:
-        chyby.append(f"{název}: still running after 30 s")
-        return
-    stav, výstup, chyba = v
-    if stav != 1:
-        chyby.append(f"{název}: exit status {stav}, expected 1:\n{chyba}")
-    elif ŽÁDNÝ_DISPLEJ in chyba:
-        chyby.append(f"{název}: blamed the display, though one is there:\n{chyba}")
-    elif ŽÁDNÝ_PLUGIN not in chyba or not all(o in chyba for o in očekávané):
-        chyby.append(f"{název}: Qt's messages {očekávané!r} and its fatal one are missing:\n"
-                     f"{chyba}")
-    elif výstup:
-        chyby.append(f"{název}: wrote to standard output: {výstup!r}")
-    else:
-        print(f"ok: {název}: Qt's messages, exit status 1")
+    def vada(chyba):
+        if ŽÁDNÝ_DISPLEJ in chyba:
+            return "blamed the display, though one is there"
+        if ŽÁDNÝ_PLUGIN not in chyba or not all(o in chyba for o in očekávané):
+            return f"Qt's messages {očekávané!r} and its fatal one are missing"
+        return None
+
+    zkontroluj(název, v, chyby, vada, lambda _: "Qt's messages, exit status 1")
 
 
 def s_displejem(program, základ, adresář, chyby):
@@ -142,9 +151,7 @@ def wayland_bez_pluginu(program, základ, adresář, chyby):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
+    program = os.path.abspath(argumenty(1, __doc__)[0])
     chyby = []
     with tempfile.TemporaryDirectory(prefix="dvojkar-bez-displeje-") as adresář:
         základ = {k: v for k, v in os.environ.items()

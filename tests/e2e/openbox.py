@@ -40,17 +40,18 @@ Usage: openbox.py PATH/TO/dvojkar DIRECTORY/OF/STAND-IN/libcanberra.so.0
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import (  # noqa: E402
-    AZUROVÁ, ČERVENÁ, MODRÁ, OKNO_Š, OKNO_V, PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ,
-    SELHÁNÍ_BĚHU, ŠÍŘKA, VÝŠKA, ŽLUTÁ, Obrazovka, Okno, Selhání, _zemři_s_rodičem, ohlaš_selhání,
-    spusť_xvfb, zastav, zkontroluj_desku, zkontroluj_zprávu)
+from podpora import hra as podpora_hra  # noqa: E402
+from podpora.deska import (ČERVENÁ, MODRÁ, OKNO_Š, OKNO_V, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ,  # noqa: E402
+                           ŠÍŘKA, VÝŠKA, ŽLUTÁ, rozdáno, zkontroluj_zprávu)
+from podpora.procesy import Selhání, argumenty, počkej, zastav, zemři_s_rodičem  # noqa: E402
+from podpora.sbernice import Sběrnice  # noqa: E402
+from podpora.x11 import na_xvfb  # noqa: E402
 
 ČEKÁNÍ = 20.0  # seconds for anything to appear; generous for a sanitizer build
 KLID = 0.7  # seconds given to something that must not happen
@@ -82,120 +83,71 @@ def spusť_openbox(obrazovka, adresář):
     prostředí = dict(obrazovka.prostředí, HOME=adresář, XDG_CONFIG_HOME=adresář)
     openbox = subprocess.Popen(["openbox", "--sm-disable"], env=prostředí,
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, preexec_fn=_zemři_s_rodičem)
-    konec = time.monotonic() + ČEKÁNÍ
-    while time.monotonic() < konec:
+                               stderr=subprocess.DEVNULL, preexec_fn=zemři_s_rodičem)
+
+    def vládne():
         if openbox.poll() is not None:
             raise Selhání(f"openbox exited with {openbox.returncode}")
-        if "window id" in obrazovka.spusť("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-            return openbox
-        time.sleep(0.05)
-    zastav(openbox)
-    raise Selhání("openbox did not take over the screen")
+        return "window id" in obrazovka.spusť("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+
+    try:
+        počkej("openbox taking over the screen", vládne, ČEKÁNÍ)
+    except BaseException:
+        zastav(openbox)
+        raise
+    return openbox
 
 
-def počkej(co, podmínka, čas=ČEKÁNÍ):
-    konec = time.monotonic() + čas
-    while True:
-        výsledek = podmínka()
-        if výsledek:
-            return výsledek
-        if time.monotonic() > konec:
-            raise Selhání(f"{co}: not within {čas} s")
-        time.sleep(0.03)
+class Hra(podpora_hra.Hra):
+    """The game under the window manager, with the stand-in sound library;
+    the window manager, not the test, gives it the focus."""
 
+    čekání_na_obraz = ČEKÁNÍ
+    hlásit_obraz = False
 
-class Hra:
     def __init__(self, obrazovka, program, adresář, knihovna, prostředí_navíc=None):
-        self.obrazovka = obrazovka
         self.adresář = adresář
         self.zvuky = os.path.join(adresář, "zvuky.txt")
-        prostředí = {k: v for k, v in obrazovka.prostředí.items() if not k.startswith("QT_")}
-        prostředí.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=adresář,
-                         LD_LIBRARY_PATH=knihovna, FALESNA_CANBERRA_ZAPIS=self.zvuky)
-        prostředí.update(prostředí_navíc or {})
-        self.proces = subprocess.Popen([program], cwd=adresář, env=prostředí,
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                       stderr=subprocess.STDOUT, preexec_fn=_zemři_s_rodičem)
+        super().__init__(obrazovka, program, adresář,
+                         dict(prostředí_navíc or {}, LD_LIBRARY_PATH=knihovna,
+                              FALESNA_CANBERRA_ZAPIS=self.zvuky))
         self.kurzor = (0, 0)
-        self.okno = self.najdi("^Dvojkar$")
-        self.x, self.y, š, v = self.geometrie(self.okno)
-        if (š, v) != (OKNO_Š, OKNO_V):
-            raise Selhání(f"client area is {š} x {v}, expected {OKNO_Š} x {OKNO_V}")
-
-    def živá(self):
-        if self.proces.poll() is not None:
-            raise Selhání(f"dvojkar exited with {self.proces.returncode}:\n"
-                          + self.proces.stdout.read().decode(errors="replace"))
+        try:
+            self.okno = self.najdi("^Dvojkar$", ČEKÁNÍ)
+            self.x, self.y, š, v = self.geometrie(self.okno)
+            if (š, v) != (OKNO_Š, OKNO_V):
+                raise Selhání(f"client area is {š} x {v}, expected {OKNO_Š} x {OKNO_V}")
+        except BaseException:
+            self.__exit__()
+            raise
 
     def okna(self, název):
         self.živá()
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", název],
-                              env=self.obrazovka.prostředí, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=10).stdout.decode().split()
-
-    def najdi(self, název):
-        nalezená = počkej(f"a window named {název}", lambda: self.okna(název))
-        if len(nalezená) != 1:
-            raise Selhání(f"{len(nalezená)} windows named {název}")
-        return nalezená[0]
+        return self.obrazovka.okna(název)
 
     def geometrie(self, okno):
-        hodnoty = {}
-        for řádek in self.obrazovka.spusť("xwininfo", "-id", okno).splitlines():
-            klíč, _, hodnota = řádek.strip().partition(":")
-            hodnoty[klíč] = hodnota.strip()
-        return tuple(int(hodnoty[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                 "Width", "Height"))
+        return self.obrazovka.geometrie(okno)
 
     def vlastnost(self, okno, název):
         return self.obrazovka.spusť("xprop", "-id", okno, název)
 
     def pohled(self):
         self.živá()
-        return Okno(self.obrazovka.snímek(), self.x, self.y)
-
-    def počkej_na_obraz(self, co, kontrola):
-        poslední = []
-
-        def zkus():
-            poslední[:] = kontrola(self.pohled())
-            return not poslední
-
-        try:
-            počkej(co, zkus)
-        except Selhání as e:
-            raise Selhání(f"{e}:\n  " + "\n  ".join(poslední[:10]))
+        return super().pohled()
 
     def klávesy(self, *názvy):
         self.živá()
         self.obrazovka.spusť("xdotool", "key", "--delay", "10", *názvy)
-
-    def klik(self, a, b):
-        x = self.x + PLOCHA_X + b * ŠÍŘKA + ŠÍŘKA // 2
-        y = self.y + PLOCHA_Y + a * VÝŠKA + VÝŠKA // 2
-        self.obrazovka.spusť("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
 
     def zavři(self, okno):
         """The window's close box, as a taskbar presses it."""
         self.obrazovka.spusť("/usr/bin/python3", "-c", ZAVŘI, okno)
 
     def zvonění(self):
-        try:
-            with open(self.zvuky) as f:
-                return f.read().splitlines()
-        except FileNotFoundError:
-            return []
+        return podpora_hra.zvonění(self.zvuky)
 
     def konec(self, jak):
-        try:
-            kód = self.proces.wait(timeout=ČEKÁNÍ)
-        except subprocess.TimeoutExpired:
-            raise Selhání(f"dvojkar still running {ČEKÁNÍ} s after {jak}")
-        výstup = self.proces.stdout.read().decode(errors="replace")
-        if kód != 0:
-            raise Selhání(f"dvojkar exited with {kód} after {jak}:\n{výstup}")
-        print(f"ok: {jak} ends the program with exit status 0")
+        self.počkej_na_konec(jak, ČEKÁNÍ)
 
 
 def podpis(pohled, a, b):
@@ -312,6 +264,17 @@ class Hráč:
         while len(self.nalezené) < ŘÁDKŮ * SLOUPCŮ - 2:
             self.jeden_tah()
 
+    def dohraj(self):
+        """Plays to the end: the last pair's first card by the keys, the
+        second the player's way; the evaluation opens."""
+        self.hraj()
+        a, b = self.poslední_pár()
+        self.otoč(a, False)
+        if self.myší:
+            self.hra.klik(*b)
+        else:
+            self.hra.klávesy(*cesta(self.hra.kurzor, b), "Return")
+
     def poslední_pár(self):
         zbývá = [(a, b) for a in range(ŘÁDKŮ) for b in range(SLOUPCŮ)
                  if (a, b) not in self.nalezené]
@@ -322,8 +285,14 @@ class Hráč:
 
 def počkej_na_rozdání(hra, co):
     hra.kurzor = (0, 0)
-    hra.počkej_na_obraz(co, lambda o: zkontroluj_desku(o, {(0, 0): (PURPUROVÁ, AZUROVÁ)})
-                        + zkontroluj_zprávu(o, {BARVA_OKNA}))
+    hra.počkej_na_obraz(co, lambda o: rozdáno(o) + zkontroluj_zprávu(o, {BARVA_OKNA}))
+
+
+def vpravo(hra, kdy):
+    """Right moves the highlight: the board has the keyboard focus."""
+    hra.klávesy("Right")
+    hra.kurzor = (0, 1)
+    hra.počkej_na_obraz(f"Right {kdy} moves the highlight", lambda o: rozdáno(o, (0, 1)))
 
 
 def zkontroluj_vyhodnocení(hra, správce=True):
@@ -385,26 +354,19 @@ def zkontroluj_vyhodnocení(hra, správce=True):
 def dohraj_klávesami(hra, hráč, správce):
     """Plays the game on with keys to its end, checks the evaluation, closes it
     with Enter and checks the next deal has the keyboard focus on its board."""
-    hráč.hraj()
-    a, b = hráč.poslední_pár()
-    hráč.otoč(a, False)
-    hra.klávesy(*cesta(hra.kurzor, b), "Return")
+    hráč.dohraj()
     zkontroluj_vyhodnocení(hra, správce)
     print(f"ok: a whole game with keys in {hráč.tahů + 1} turns")
     hra.klávesy("Return")
     počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
     počkej_na_rozdání(hra, "the next deal follows the evaluation closed by Enter")
-    hra.klávesy("Right")
-    hra.kurzor = (0, 1)
-    hra.počkej_na_obraz("Right after the evaluation moves the highlight",
-                        lambda o: zkontroluj_desku(o, {(0, 1): (PURPUROVÁ, AZUROVÁ)}))
+    vpravo(hra, "after the evaluation")
     print("ok: the board has the keyboard focus again")
 
 
 def první_běh(obrazovka, program, adresář, knihovna):
     global BARVA_OKNA
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         rady = hra.vlastnost(hra.okno, "WM_NORMAL_HINTS")
         for druh in ("minimum", "maximum"):
             if f"program specified {druh} size: {OKNO_Š} by {OKNO_V}" not in rady:
@@ -422,10 +384,7 @@ def první_běh(obrazovka, program, adresář, knihovna):
         BARVA_OKNA = hra.pohled().bod(284, 12)
         počkej_na_rozdání(hra, "the board is dealt")
         # No focus given by the test: the board has it from the start.
-        hra.klávesy("Right")
-        hra.kurzor = (0, 1)
-        hra.počkej_na_obraz("Right at start moves the highlight",
-                            lambda o: zkontroluj_desku(o, {(0, 1): (PURPUROVÁ, AZUROVÁ)}))
+        vpravo(hra, "at start")
         print("ok: the board has the keyboard focus at start")
 
         # Game 1, with keys; on the way, Enter on a card already up, as the
@@ -445,10 +404,7 @@ def první_běh(obrazovka, program, adresář, knihovna):
 
         # Game 2, with clicks; its evaluation closed by its close box.
         hráč = Hráč(hra, myší=True)
-        hráč.hraj()
-        a, b = hráč.poslední_pár()
-        hráč.otoč(a, False)
-        hra.klik(*b)
+        hráč.dohraj()
         dialog = zkontroluj_vyhodnocení(hra)
         print(f"ok: a whole game with clicks in {hráč.tahů + 1} turns")
         hra.zavři(dialog)
@@ -463,61 +419,27 @@ def první_běh(obrazovka, program, adresář, knihovna):
 
         hra.zavři(hra.okno)
         hra.konec("the main window's close box")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def druhý_běh(obrazovka, program, adresář, knihovna):
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         počkej_na_rozdání(hra, "the board is dealt")
         hra.klávesy("Escape")
         hra.konec("Esc")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def sběrnice_přístupnosti(obrazovka, adresář):
     """A D-Bus session and the AT-SPI bus on it, as a desktop with a screen
-    reader has them; returns the processes and the game's environment."""
-    prostředí = dict(obrazovka.prostředí, HOME=adresář, XDG_RUNTIME_DIR=adresář)
-    dbus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                             "--print-address=1"], env=prostředí, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                            preexec_fn=_zemři_s_rodičem)
-    procesy = [dbus]
-    adresa = dbus.stdout.readline().decode().strip()
-    if not adresa:
-        zastav(dbus)
-        raise Selhání("dbus-daemon did not print its address")
-    prostředí["DBUS_SESSION_BUS_ADDRESS"] = adresa
-    # In a process group of its own: the bus and the registry it starts end with it.
-    procesy.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                    env=prostředí, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                    start_new_session=True))
+    reader has them; returns them and the game's environment."""
+    sběrnice = Sběrnice(dict(obrazovka.prostředí, HOME=adresář, XDG_RUNTIME_DIR=adresář))
     try:
         počkej("the AT-SPI bus on the root window",
                lambda: "AT_SPI_BUS(" in obrazovka.spusť("xprop", "-root", "AT_SPI_BUS"))
-    except Selhání:
-        zastav_sběrnici(procesy)
+    except BaseException:
+        sběrnice.zastav()
         raise
-    return procesy, {"DBUS_SESSION_BUS_ADDRESS": adresa, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
-
-
-def zastav_sběrnici(procesy):
-    dbus, spouštěč = procesy[0], procesy[-1]
-    if spouštěč is not dbus:
-        try:
-            os.killpg(spouštěč.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        zastav(spouštěč)
-        try:
-            os.killpg(spouštěč.pid, signal.SIGKILL)  # whatever it started
-        except ProcessLookupError:
-            pass
-    zastav(dbus)
+    return sběrnice, {"DBUS_SESSION_BUS_ADDRESS": sběrnice.prostředí["DBUS_SESSION_BUS_ADDRESS"],
+                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 
 def s_upozorněním(obrazovka, program, adresář, knihovna):
@@ -526,104 +448,88 @@ def s_upozorněním(obrazovka, program, adresář, knihovna):
     os.mkdir(os.path.join(adresář, "Dvojkar.historie.txt"))
     sběrnice, navíc = sběrnice_přístupnosti(obrazovka, adresář)
     try:
-        hra = Hra(obrazovka, program, adresář, knihovna, navíc)
-    except BaseException:
-        zastav_sběrnici(sběrnice)
-        raise
-    try:
-        počkej_na_rozdání(hra, "the board is dealt")
-        hráč = Hráč(hra, myší=True)
-        hráč.hraj()
-        a, b = hráč.poslední_pár()
-        hráč.otoč(a, False)
-        hra.klik(*b)
-        okna = počkej("the evaluation and the warning",
-                      lambda: (lambda o: o if len(o) == 2 else None)(hra.okna("^Vyhodnocen")))
-        velikosti = {o: hra.geometrie(o)[2:] for o in okna}
-        dialog = next((o for o in okna if velikosti[o] == (315, 201)), None)
-        upozornění = next((o for o in okna if o != dialog), None)
-        if dialog is None or upozornění is None:
-            raise Selhání(f"windows named Vyhodnocení: {velikosti}")
-        tranzient = hra.vlastnost(upozornění, "WM_TRANSIENT_FOR")
-        if int(tranzient.split()[-1], 16) != int(dialog):
-            raise Selhání(f"the warning is no transient of the evaluation: {tranzient}")
+        with Hra(obrazovka, program, adresář, knihovna, navíc) as hra:
+            počkej_na_rozdání(hra, "the board is dealt")
+            hráč = Hráč(hra, myší=True)
+            hráč.dohraj()
+            okna = počkej("the evaluation and the warning",
+                          lambda: (lambda o: o if len(o) == 2 else None)(
+                              hra.okna("^Vyhodnocen")))
+            velikosti = {o: hra.geometrie(o)[2:] for o in okna}
+            dialog = next((o for o in okna if velikosti[o] == (315, 201)), None)
+            upozornění = next((o for o in okna if o != dialog), None)
+            if dialog is None or upozornění is None:
+                raise Selhání(f"windows named Vyhodnocení: {velikosti}")
+            tranzient = hra.vlastnost(upozornění, "WM_TRANSIENT_FOR")
+            if int(tranzient.split()[-1], 16) != int(dialog):
+                raise Selhání(f"the warning is no transient of the evaluation: {tranzient}")
 
-        def pořadí():
-            ids = [int(w, 16) for w in obrazovka.spusť("/usr/bin/python3", "-c",
-                                                        POŘADÍ).split()]
-            if int(dialog) in ids and int(upozornění) in ids:
-                return ids
-            return None
+            def pořadí():
+                ids = [int(w, 16) for w in obrazovka.spusť("/usr/bin/python3", "-c",
+                                                            POŘADÍ).split()]
+                if int(dialog) in ids and int(upozornění) in ids:
+                    return ids
+                return None
 
-        ids = počkej("both windows in the stacking order", pořadí)
-        if ids.index(int(upozornění)) < ids.index(int(dialog)):
-            raise Selhání(f"the warning is stacked below the evaluation: {[hex(w) for w in ids]}")
-        počkej("the warning has the keyboard focus",
-               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == upozornění)
-        # Nothing restacks it a moment later either.
-        time.sleep(KLID)
-        ids = pořadí()
-        if ids.index(int(upozornění)) < ids.index(int(dialog)):
-            raise Selhání(f"the warning went below the evaluation: {[hex(w) for w in ids]}")
-        if obrazovka.spusť("xdotool", "getwindowfocus").strip() != upozornění:
-            raise Selhání("the warning lost the keyboard focus")
-        print("ok: the warning is a transient of the evaluation, above it, with the focus")
-        hra.klávesy("Escape")
-        počkej("the warning closes on Esc", lambda: hra.okna("^Vyhodnocen") == [dialog])
-        počkej("the evaluation has the keyboard focus back",
-               lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
-        hra.klávesy("Return")
-        počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
-        počkej_na_rozdání(hra, "the next deal follows the evaluation")
-        time.sleep(KLID)
-        if hra.okna("^Vyhodnocen"):
-            raise Selhání("a window named Vyhodnocení is back after the evaluation")
-        print("ok: Esc closed the warning, Enter the evaluation; the next deal, no warning")
-        hra.klávesy("Escape")
-        hra.konec("Esc after the warning")
+            ids = počkej("both windows in the stacking order", pořadí)
+            if ids.index(int(upozornění)) < ids.index(int(dialog)):
+                raise Selhání("the warning is stacked below the evaluation: "
+                              f"{[hex(w) for w in ids]}")
+            počkej("the warning has the keyboard focus",
+                   lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == upozornění)
+            # Nothing restacks it a moment later either.
+            time.sleep(KLID)
+            ids = pořadí()
+            if ids.index(int(upozornění)) < ids.index(int(dialog)):
+                raise Selhání("the warning went below the evaluation: "
+                              f"{[hex(w) for w in ids]}")
+            if obrazovka.spusť("xdotool", "getwindowfocus").strip() != upozornění:
+                raise Selhání("the warning lost the keyboard focus")
+            print("ok: the warning is a transient of the evaluation, above it, with the focus")
+            hra.klávesy("Escape")
+            počkej("the warning closes on Esc", lambda: hra.okna("^Vyhodnocen") == [dialog])
+            počkej("the evaluation has the keyboard focus back",
+                   lambda: obrazovka.spusť("xdotool", "getwindowfocus").strip() == dialog)
+            hra.klávesy("Return")
+            počkej("the evaluation closes on Enter", lambda: not hra.okna("^Vyhodnocen"))
+            počkej_na_rozdání(hra, "the next deal follows the evaluation")
+            time.sleep(KLID)
+            if hra.okna("^Vyhodnocen"):
+                raise Selhání("a window named Vyhodnocení is back after the evaluation")
+            print("ok: Esc closed the warning, Enter the evaluation; the next deal, no warning")
+            hra.klávesy("Escape")
+            hra.konec("Esc after the warning")
     finally:
-        zastav(hra.proces, signal.SIGKILL)
-        zastav_sběrnici(sběrnice)
+        sběrnice.zastav()
 
 
 def bez_správce(obrazovka, program, adresář, knihovna):
     """No window manager at all: the evaluation keeps its modality and focus."""
-    hra = Hra(obrazovka, program, adresář, knihovna)
-    try:
+    with Hra(obrazovka, program, adresář, knihovna) as hra:
         # Nobody else gives the window the focus here.
-        obrazovka.spusť("xdotool", "windowfocus", "--sync", hra.okno)
+        obrazovka.zaostři(hra.okno)
         počkej_na_rozdání(hra, "the board is dealt")
         dohraj_klávesami(hra, Hráč(hra, myší=False), správce=False)
         hra.klávesy("Escape")
         hra.konec("Esc with no window manager")
-    finally:
-        zastav(hra.proces, signal.SIGKILL)
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    knihovna = os.path.abspath(sys.argv[2])
-    xvfb = openbox = obrazovka = None
-    try:
-        xvfb, displej = spusť_xvfb()
-        obrazovka = Obrazovka(displej)
-        with tempfile.TemporaryDirectory(prefix="dvojkar-openbox-") as adresář:
-            openbox = spusť_openbox(obrazovka, adresář)
+    program, knihovna = map(os.path.abspath, argumenty(2, __doc__))
+
+    def běhy(obrazovka, adresář):
+        openbox = spusť_openbox(obrazovka, adresář)
+        try:
             for běh in (první_běh, druhý_běh, s_upozorněním):
                 with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
                     běh(obrazovka, program, pracovní, knihovna)
+        finally:
             zastav(openbox)
-            print("-- with no window manager")
-            with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
-                bez_správce(obrazovka, program, pracovní, knihovna)
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e, obrazovka, "openbox")
-    finally:
-        zastav(openbox)
-        zastav(xvfb)
-    return 0
+        print("-- with no window manager")
+        with tempfile.TemporaryDirectory(dir=adresář) as pracovní:
+            bez_správce(obrazovka, program, pracovní, knihovna)
+
+    return na_xvfb("openbox", běhy, "dvojkar-openbox-")
 
 
 if __name__ == "__main__":

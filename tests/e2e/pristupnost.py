@@ -33,7 +33,6 @@ Usage: /usr/bin/python3 pristupnost.py PATH/TO/dvojkar
 
 import os
 import re
-import select
 import signal
 import subprocess
 import sys
@@ -41,67 +40,36 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import (SELHÁNÍ_BĚHU, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,  # noqa: E402
-                   zastav)
+from podpora import texty  # noqa: E402
+from podpora.deska import ŘÁDKŮ, SLOUPCŮ, střed_buňky  # noqa: E402
+from podpora.procesy import (Selhání, argumenty, ohlášeně, výstup_konce, zastav,  # noqa: E402
+                             zemři_s_rodičem)
+from podpora.sbernice import Sběrnice, Vstup  # noqa: E402
+from podpora.texty import (NÁVOD, SYMBOL, ÚVOD, ZÁMEK, ZPĚT, dojdi, počet_bodů,  # noqa: E402
+                           text_buňky)
+from podpora.x11 import spusť_xvfb  # noqa: E402
 
-ŘÁDKŮ, SLOUPCŮ = 6, 12
 HRÁČŮ = 3
 ČEKÁNÍ = 20.0  # seconds for any one expected thing; generous for a sanitizer build
 ČEKÁNÍ_NA_ROZHRANÍ = 60.0
 
-RUBEM = "rubem nahoru"
 VÝCHOZÍ_POPIS = "6 řádků po 12 kartách"
-ZÁMEK = "Počet hráčů zůstane až do nové hry stejný."
 ROZDÁNÍ = "Nové rozdání, všech 72 karet rubem nahoru. Na tahu hráč 1."
-ÚVOD = ("6 řádků po 12 kartách, na tahu hráč 1; šipky a Enter otáčejí karty, S řekne stav hry, "
-        "N rozdá znovu, Esc hru ukončí.")
-ZPĚT = "Obě karty zase rubem nahoru."
-NÁVOD = "Řádky výsledků projdou šipky nahoru a dolů, Enter začne novou hru."
-SYMBOL = r"[0-9A-Z]"
-
-
-def počet_bodů(n):
-    return f"{n} " + ("bod" if n == 1 else "body" if 2 <= n <= 4 else "bodů")
-
-
-def text_buňky(a, b, znak):
-    return f"Řádek {a + 1}, sloupec {b + 1}: " + (RUBEM if znak is None else f"karta {znak}")
 
 
 # ---------------------------------------------------------------------------
 # What the player knows: only what was shown face up.
 
-class Model:
+class Model(texty.Model):
     def __init__(self):
-        self.znám = {}          # cell -> symbol, for every card seen face up
-        self.lícem = set()      # cells face up now
-        self.kurzor = (0, 0)
-        self.hráč = 0
-        self.body = [0] * HRÁČŮ
-        self.pokusy = [0] * HRÁČŮ
-        self.první = None       # first card of the turn
-        self.neshoda = None     # the two cards of a mismatch, shown until the next input
-        self.volič = True       # the players selector still enabled
-        self.nalezeno = 0
+        super().__init__(HRÁČŮ)
         self.zaostřená = (0, 0)  # the cell whose focus was told last, or clicked since
         # Cells a screen reader may hold as focused: the one whose focus was
         # told last and those clicked since (a click moves the focus untold).
         self.možné = {(0, 0)}
 
-    def znak(self, cell):
-        return self.znám[cell] if cell in self.lícem else None
-
     def text_kurzoru(self):
         return text_buňky(*self.kurzor, self.znak(self.kurzor))
-
-    def usaď(self):
-        """What any input first does to a shown mismatch; returns the sentences."""
-        if self.neshoda is None:
-            return []
-        self.lícem -= set(self.neshoda)
-        self.neshoda = None
-        self.hráč = (self.hráč + 1) % HRÁČŮ
-        return [ZPĚT, f"Na tahu hráč {self.hráč + 1}, má {počet_bodů(self.body[self.hráč])}."]
 
     def viditelné_znaky(self):
         return {self.znám[c] for c in self.lícem}
@@ -114,26 +82,17 @@ class Sezení:
     """Xvfb, a D-Bus session with the AT-SPI bus, and the game."""
 
     def __init__(self):
-        self.xvfb = self.dbus = self.spouštěč = self.hra = None
+        self.xvfb = self.sběrnice = self.hra = None
         self.displej = self.prostředí = None
 
     def spusť_sběrnici(self):
         self.xvfb, self.displej = spusť_xvfb()
-        self.dbus = subprocess.Popen(
-            ["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-            preexec_fn=_zemři_s_rodičem)
-        adresa = self._řádek(self.dbus, "dbus-daemon did not print its address")
-        self.prostředí = dict(os.environ, DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
+        self.sběrnice = Sběrnice(dict(os.environ, DISPLAY=self.displej))
+        self.prostředí = self.sběrnice.prostředí
         # The client side (pyatspi) finds the bus through these.
-        os.environ.update(DISPLAY=self.displej, DBUS_SESSION_BUS_ADDRESS=adresa)
+        os.environ.update(DISPLAY=self.displej,
+                          DBUS_SESSION_BUS_ADDRESS=self.prostředí["DBUS_SESSION_BUS_ADDRESS"])
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
-        # Its own process group: the launcher starts the accessibility bus and
-        # the registry, and the whole group is stopped at the end.
-        self.spouštěč = subprocess.Popen(
-            ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=self.prostředí,
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
 
     def spusť_hru(self, program, adresář):
         hra = {k: v for k, v in self.prostředí.items() if not k.startswith("QT_")}
@@ -141,47 +100,16 @@ class Sezení:
                    XDG_RUNTIME_DIR=adresář, LC_ALL="C.UTF-8", LANG="C.UTF-8")
         self.hra = subprocess.Popen([program], cwd=adresář, env=hra, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                    preexec_fn=_zemři_s_rodičem)
-
-    @staticmethod
-    def _řádek(proces, chyba):
-        konec = time.monotonic() + 15
-        data = b""
-        while not data.endswith(b"\n"):
-            zbývá = konec - time.monotonic()
-            if zbývá <= 0 or not select.select([proces.stdout], [], [], zbývá)[0]:
-                raise Selhání(chyba)
-            kus = os.read(proces.stdout.fileno(), 256)
-            if not kus:
-                raise Selhání(chyba)
-            data += kus
-        return data.decode().strip()
+                                    preexec_fn=zemři_s_rodičem)
 
     def výstup(self):
-        if self.hra is None or self.hra.poll() is None:
-            return ""
-        return self.hra.stdout.read().decode(errors="replace")
+        return výstup_konce(self.hra)
 
     def zastav(self):
         zastav(self.hra, signal.SIGKILL)
-        if self.spouštěč is not None:
-            self._zastav_spouštěč()
-        zastav(self.dbus)
+        if self.sběrnice is not None:
+            self.sběrnice.zastav()
         zastav(self.xvfb)
-
-    def _zastav_spouštěč(self):
-        if self.spouštěč.poll() is None:
-            try:
-                os.killpg(self.spouštěč.pid, signal.SIGTERM)
-                self.spouštěč.wait(timeout=5)
-            except (ProcessLookupError, subprocess.TimeoutExpired):
-                pass
-        try:
-            os.killpg(self.spouštěč.pid, signal.SIGKILL)  # the bus and registry it started
-        except ProcessLookupError:
-            pass
-        if self.spouštěč.poll() is None:
-            self.spouštěč.wait()
 
 
 # ---------------------------------------------------------------------------
@@ -258,67 +186,6 @@ class Čtečka:
         for d in self.děti(o):
             řádky += self.popis_stromu(d, hloubka + 1)
         return řádky
-
-
-# ---------------------------------------------------------------------------
-# XTEST input
-
-class Vstup:
-    def __init__(self, displej):
-        from Xlib import X, XK, display
-        from Xlib.ext import xtest
-        self.X, self.XK, self.xtest = X, XK, xtest
-        self.d = display.Display(displej)
-        self.kořen = self.d.screen().root
-
-    def čekej_na_sběrnici(self):
-        """Until the launcher has put the accessibility bus on the root window."""
-        atom = self.d.intern_atom("AT_SPI_BUS")
-        konec = time.monotonic() + ČEKÁNÍ
-        while self.kořen.get_full_property(atom, self.X.AnyPropertyType) is None:
-            if time.monotonic() > konec:
-                raise Selhání(f"no AT_SPI_BUS on the root window within {ČEKÁNÍ} s")
-            time.sleep(0.01)
-
-    def okna(self, jméno):
-        nalezená = []
-        for w in self.kořen.query_tree().children:
-            try:
-                if (w.get_wm_name() == jméno
-                        and w.get_attributes().map_state == self.X.IsViewable):
-                    nalezená.append(w)
-            except Exception:
-                pass
-        return nalezená
-
-    def zaostři(self, okno):
-        # No window manager runs here, so the input focus is set directly.
-        self.d.set_input_focus(okno, self.X.RevertToParent, self.X.CurrentTime)
-        self.d.sync()
-
-    def klávesa(self, název):
-        kód = self.d.keysym_to_keycode(self.XK.string_to_keysym(název))
-        if not kód:
-            raise Selhání(f"no keycode for {název}")
-        self.xtest.fake_input(self.d, self.X.KeyPress, kód)
-        self.xtest.fake_input(self.d, self.X.KeyRelease, kód)
-        self.d.sync()
-
-    def zavři(self, okno):
-        """The close box: WM_DELETE_WINDOW, as a window manager sends it."""
-        from Xlib import protocol
-        protokoly = self.d.intern_atom("WM_PROTOCOLS")
-        smazat = self.d.intern_atom("WM_DELETE_WINDOW")
-        okno.send_event(protocol.event.ClientMessage(
-            window=okno, client_type=protokoly, data=(32, [smazat, self.X.CurrentTime, 0, 0, 0])))
-        self.d.sync()
-
-    def klik(self, okno, x, y):
-        poloha = okno.translate_coords(self.kořen, 0, 0)
-        self.xtest.fake_input(self.d, self.X.MotionNotify, x=-poloha.x + x, y=-poloha.y + y)
-        self.xtest.fake_input(self.d, self.X.ButtonPress, 1)
-        self.xtest.fake_input(self.d, self.X.ButtonRelease, 1)
-        self.d.sync()
 
 
 # ---------------------------------------------------------------------------
@@ -406,27 +273,6 @@ def zkontroluj_text(text, model, kde):
 
 # ---------------------------------------------------------------------------
 # The game
-
-def krok_k(kurzor, cíl):
-    """The next key on the way from kurzor to cíl (an arrow, Home, End, Page Up
-    or Page Down) and the cell it moves the cursor to."""
-    a, b = kurzor
-    if a != cíl[0]:
-        if cíl[0] == 0 and a > 2:
-            return "Page_Up", (0, b)
-        if cíl[0] == ŘÁDKŮ - 1 and a < 3:
-            return "Page_Down", (ŘÁDKŮ - 1, b)
-        if (cíl[0] - a) % ŘÁDKŮ <= ŘÁDKŮ // 2:
-            return "Down", ((a + 1) % ŘÁDKŮ, b)
-        return "Up", ((a - 1) % ŘÁDKŮ, b)
-    if cíl[1] == 0 and b > 3:
-        return "Home", (a, 0)
-    if cíl[1] == SLOUPCŮ - 1 and b < 8:
-        return "End", (a, SLOUPCŮ - 1)
-    if (cíl[1] - b) % SLOUPCŮ <= SLOUPCŮ // 2:
-        return "Right", (a, (b + 1) % SLOUPCŮ)
-    return "Left", (a, (b - 1) % SLOUPCŮ)
-
 
 class Hráč:
     def __init__(self, sezení, čtečka, vstup):
@@ -603,9 +449,7 @@ class Hráč:
         self.po_kroku(u, f"key {název}")
 
     def jdi(self, cíl):
-        """The arrows (and Home, End, Page Up, Page Down) to cell cíl."""
-        while self.model.kurzor != cíl:
-            self.klávesa(*krok_k(self.model.kurzor, cíl))
+        dojdi(self.model, self.klávesa, cíl)
 
     def otoč(self, cíl, klikem):
         """Turns the card at cíl, by a click or by the keys and Enter."""
@@ -616,8 +460,7 @@ class Hráč:
         m.kurzor = cíl
         popis = f"{'click' if klikem else 'Enter'} on {cíl}"
         if klikem:
-            x = 96 + cíl[1] * 14 + 7
-            y = 8 + cíl[0] * 20 + 10
+            x, y = střed_buňky(*cíl)
             akce = lambda: self.vstup.klik(self.x_okno, x, y)  # noqa: E731
         else:
             akce = lambda: self.vstup.klávesa("Return")  # noqa: E731
@@ -632,15 +475,8 @@ class Hráč:
             # with the rest.
             m.zaostřená = m.kurzor
 
-        def po(znak):
-            if m.první is None:
-                return [ZÁMEK] if m.volič else []
-            if m.znám[m.první] == znak:
-                return [f"Shoda, {znak} a {znak}. Hráč {m.hráč + 1} má "
-                        f"{počet_bodů(m.body[m.hráč] + 1)}."]
-            return [f"Neshoda: {m.znám[m.první]} a {znak}."]
-
-        u, znak = self.krok(akce, popis, před, po, otočí=True, klikem=klikem and not konec)
+        u, znak = self.krok(akce, popis, před, m.po_kartě, otočí=True,
+                            klikem=klikem and not konec)
         if konec:
             # The evaluation opens right after the announcement, its list
             # with the focus, so a screen reader reads the lines.
@@ -649,20 +485,7 @@ class Hráč:
                 e[0] == "object:state-changed:focused" and e[3] == 1 and e[1] == "list"
                 for e in self.čtečka.události[start:]), "the evaluation's list focused")
             u = self.čtečka.události[start:]
-        # The model follows the rules.
-        m.znám[m.kurzor] = znak
-        m.lícem.add(m.kurzor)
-        m.volič = False
-        if m.první is None:
-            m.první = m.kurzor
-        else:
-            m.pokusy[m.hráč] += 1
-            if m.znám[m.první] == znak:
-                m.body[m.hráč] += 1
-                m.nalezeno += 1
-            else:
-                m.neshoda = (m.první, m.kurzor)
-            m.první = None
+        m.otočena(m.kurzor, znak)
         self.po_kroku(u, popis)
         return znak
 
@@ -684,26 +507,6 @@ def varování(e):
 
 def ukázání(e):
     return e[0] == "object:state-changed:showing" and e[3] == 1
-
-
-def dvojice_známé(model):
-    """Two face-down cards known to match, if any."""
-    podle = {}
-    for c, z in model.znám.items():
-        if c not in model.lícem:
-            podle.setdefault(z, []).append(c)
-    for z, cells in sorted(podle.items()):
-        if len(cells) >= 2:
-            return cells[0], cells[1]
-    return None
-
-
-def neznámá(model, kromě=()):
-    for a in range(ŘÁDKŮ):
-        for b in range(SLOUPCŮ):
-            if (a, b) not in model.znám and (a, b) not in kromě:
-                return (a, b)
-    return None
 
 
 def hraj(program, adresář):
@@ -777,33 +580,25 @@ def hraj(program, adresář):
         print("ok: three players chosen by the keyboard")
 
         # Keys that change nothing say nothing.
-        h.klávesa("Shift_L")
-        h.klávesa("Page_Up")
-        h.klávesa("Home")
-        h.klávesa("a")
+        for klávesa in ("Shift_L", "Page_Up", "Home", "a"):
+            h.klávesa(klávesa)
 
         m = h.model
         tah = 0
         pípnuto = najitá_pípla = False
         while m.nalezeno < 36:
             tah += 1
-            klikem = tah % 3 == 0
-            dvojice = dvojice_známé(m)
-            if dvojice:
-                h.otoč(dvojice[0], klikem)
-                h.otoč(dvojice[1], not klikem)
-            else:
-                první = neznámá(m)
-                znak = h.otoč(první, klikem)
+
+            def po_první(první):
+                nonlocal pípnuto
                 h.zkontroluj_hráče(f"turn {tah}, first card")
-                partner = [c for c, z in m.znám.items() if z == znak and c != první
-                           and c not in m.lícem]
                 if not pípnuto:
                     # The first card again only beeps, by key and by click.
                     h.otoč(první, False)
                     h.otoč(první, True)
                     pípnuto = True
-                h.otoč(partner[0] if partner else neznámá(m, (první,)), not klikem)
+
+            m.odehraj_tah(h.otoč, tah % 3 == 0, po_první)
             if m.nalezeno == 36:
                 break
             h.zkontroluj_hráče(f"turn {tah}")
@@ -891,21 +686,9 @@ def hraj(program, adresář):
         sezení.zastav()
 
 
-def řádek_výsledku(začátek, body, pokusy):
-    if pokusy:
-        desetiny, zbytek = divmod(body * 1000, pokusy)
-        if 2 * zbytek >= pokusy:
-            desetiny += 1
-        úspěšnost = f"{desetiny // 10}.{desetiny % 10}"
-    else:
-        úspěšnost = "–"
-    return f"{začátek}  body: {body:>2} / pokusy: {pokusy:>3} = úspěšnost:{úspěšnost:>5} %"
-
-
 def zkontroluj_vyhodnocení(h, dialog, upozornění):
     m = h.model
-    řádky = [řádek_výsledku(f"{i + 1}. hráč:", m.body[i], m.pokusy[i]) for i in range(HRÁČŮ)]
-    řádky.append(řádek_výsledku("Celkem :", sum(m.body), sum(m.pokusy)))
+    řádky = m.řádky_výsledků()
     děti = h.čtečka.děti(dialog)
     seznamy = [d for d in děti if d.getRoleName() == "list"]
     tlačítka = [d.name for d in děti if d.getRoleName() == "push button"]
@@ -916,11 +699,7 @@ def zkontroluj_vyhodnocení(h, dialog, upozornění):
     položky = [d.name for d in h.čtečka.děti(seznam)]
     if seznam.name != "Výsledky hry" or položky != řádky:
         h.chyby.append(f"the list {seznam.name!r} holds {položky}, expected {řádky}")
-    body = max(m.body)
-    vítězové = [str(i + 1) for i in range(HRÁČŮ) if m.body[i] == body]
-    vítěz = (f"Vítěz: hráč {vítězové[0]}, {počet_bodů(body)}." if len(vítězové) == 1 else
-             f"Nerozhodně: hráči {', '.join(vítězové[:-1])} a {vítězové[-1]}, "
-             f"každý {počet_bodů(body)}.")
+    vítěz = m.vítěz()
     # The description: the winner and how to walk the lines, which are
     # read one by one. The warning is its own window, read when it takes the
     # focus: neither the description nor an announcement says it as well.
@@ -938,15 +717,13 @@ def zkontroluj_vyhodnocení(h, dialog, upozornění):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    try:
+    program = os.path.abspath(argumenty(1, __doc__)[0])
+
+    def v_adresáři():
         with tempfile.TemporaryDirectory(prefix="dvojkar-a11y-") as adresář:
             hraj(program, adresář)
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e)
-    return 0
+
+    return ohlášeně(v_adresáři)
 
 
 if __name__ == "__main__":

@@ -30,28 +30,20 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from smoke import (  # noqa: E402
-    AZUROVÁ, MODRÁ, PLOCHA_Š, PLOCHA_V, PLOCHA_X, PLOCHA_Y, PURPUROVÁ, ŘÁDKŮ, SLOUPCŮ, ŠÍŘKA,
-    SELHÁNÍ_BĚHU, VÝŠKA, ŽLUTÁ, Obrazovka, Selhání, _zemři_s_rodičem, ohlaš_selhání, spusť_xvfb,
-    zastav, čti_ppm)
+from podpora import procesy  # noqa: E402
+from podpora.deska import (AZUROVÁ, MODRÁ, OKNO_Š, OKNO_V, PLOCHA_Š, PLOCHA_V,  # noqa: E402
+                           PLOCHA_X, PLOCHA_Y, PURPUROVÁ, SLOUPCŮ, ŠÍŘKA, VÝŠKA, ŽLUTÁ,
+                           buňky_desky)
+from podpora.hra import zvonění  # noqa: E402
+from podpora.procesy import Selhání, argumenty, ohlášeně, zastav, zemři_s_rodičem  # noqa: E402
+from podpora.x11 import Obrazovka, spusť_xvfb, čti_ppm  # noqa: E402
 
 ČEKÁNÍ = 20.0  # seconds for anything to appear; generous for a sanitizer build
-OKNO_Š, OKNO_V = 422, 217
 
 
 def počkej(co, podmínka, čas=ČEKÁNÍ):
-    konec = time.monotonic() + čas
-    poslední = None
-    while True:
-        try:
-            výsledek = podmínka()
-        except Selhání as e:
-            výsledek, poslední = None, e
-        if výsledek:
-            return výsledek
-        if time.monotonic() > konec:
-            raise Selhání(f"{co}: not within {čas} s" + (f": {poslední}" if poslední else ""))
-        time.sleep(0.05)
+    """Until podmínka() holds; a failure in it counts as not yet."""
+    return procesy.počkej(co, podmínka, čas, trpělivě=True)
 
 
 class Weston:
@@ -69,7 +61,7 @@ class Weston:
         self.proces = subprocess.Popen(
             ["weston", f"--socket={self.socket}", "--idle-time=0", "--use-pixman", *volby],
             cwd=adresář, env=self.prostředí, stdin=subprocess.DEVNULL, stdout=self.log,
-            stderr=subprocess.STDOUT, preexec_fn=_zemři_s_rodičem)
+            stderr=subprocess.STDOUT, preexec_fn=zemři_s_rodičem)
         try:
             počkej("weston's socket", lambda: self.živý() and os.path.exists(
                 os.path.join(self.běh, self.socket)))
@@ -104,7 +96,7 @@ class Hra:
             self.proces = subprocess.Popen([program], cwd=adresář, env=env,
                                            stdin=subprocess.DEVNULL, stdout=výstup,
                                            stderr=subprocess.STDOUT,
-                                           preexec_fn=_zemři_s_rodičem)
+                                           preexec_fn=zemři_s_rodičem)
 
     def text(self):
         with open(self.výstup, errors="replace") as f:
@@ -173,19 +165,17 @@ def zkontroluj_desku(snímek, s, počátek, stav):
     colour; `stav` maps cells to (fill, glyph), the rest are face down."""
     ox, oy = počátek
     chyby = []
-    for a in range(ŘÁDKŮ):
-        for b in range(SLOUPCŮ):
-            pozadí, znak = stav.get((a, b), (MODRÁ, AZUROVÁ))
-            x0, y0 = ox + (PLOCHA_X + b * ŠÍŘKA) * s, oy + (PLOCHA_Y + a * VÝŠKA) * s
-            body = [snímek.bod(x0 + dx, y0 + dy)
-                    for dy in range(VÝŠKA * s) for dx in range(ŠÍŘKA * s)]
-            rohy = [snímek.bod(x0 + dx, y0 + dy)
-                    for dx in (0, ŠÍŘKA * s - 1) for dy in (0, VÝŠKA * s - 1)]
-            cizí = {MODRÁ, AZUROVÁ, PURPUROVÁ, ŽLUTÁ} - {pozadí, znak}
-            if (sum(p == pozadí for p in body) < len(body) // 2
-                    or sum(p == znak for p in body) < 5 * s * s
-                    or any(p in cizí for p in body) or set(rohy) != {pozadí}):
-                chyby.append(f"cell ({a}, {b}) is not {pozadí} with a {znak} glyph")
+    for a, b, pozadí, znak in buňky_desky(stav):
+        x0, y0 = ox + (PLOCHA_X + b * ŠÍŘKA) * s, oy + (PLOCHA_Y + a * VÝŠKA) * s
+        body = [snímek.bod(x0 + dx, y0 + dy)
+                for dy in range(VÝŠKA * s) for dx in range(ŠÍŘKA * s)]
+        rohy = [snímek.bod(x0 + dx, y0 + dy)
+                for dx in (0, ŠÍŘKA * s - 1) for dy in (0, VÝŠKA * s - 1)]
+        cizí = {MODRÁ, AZUROVÁ, PURPUROVÁ, ŽLUTÁ} - {pozadí, znak}
+        if (sum(p == pozadí for p in body) < len(body) // 2
+                or sum(p == znak for p in body) < 5 * s * s
+                or any(p in cizí for p in body) or set(rohy) != {pozadí}):
+            chyby.append(f"cell ({a}, {b}) is not {pozadí} with a {znak} glyph")
     return chyby
 
 
@@ -266,47 +256,36 @@ def vnořený(program, adresář, knihovna):
                   FALESNA_CANBERRA_ZAPIS=zvuky)
         stav = {}
 
-        def obraz(kontrola):
+        def obraz(deska):
+            """The board drawn as `deska` maps cells to (fill, glyph)."""
             def zkus():
                 hra.živá()
                 weston.živý()
-                snímek = Snímek(subprocess.run(
-                    ["import", "-silent", "-window", "root", "-depth", "8", "ppm:-"],
-                    env=obrazovka.prostředí, capture_output=True, timeout=10,
-                    check=True).stdout)
+                obrazovka.snímek()
+                snímek = Snímek(obrazovka.poslední)
                 stav["snímek"] = snímek
                 stav["počátek"] = najdi_desku(snímek, 1)
-                chyby = kontrola(snímek, stav["počátek"])
+                chyby = zkontroluj_desku(snímek, 1, stav["počátek"], deska)
                 if chyby:
                     raise Selhání("; ".join(chyby[:5]))
                 return True
             return zkus
 
         try:
-            počkej("the board drawn", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 0): (PURPUROVÁ, AZUROVÁ)})))
+            počkej("the board drawn", obraz({(0, 0): (PURPUROVÁ, AZUROVÁ)}))
             # Into weston's window, over its background. Xvfb's keyboard
             # follows its pointer: weston gives the keys to whichever of its
             # clients has the focus.
             obrazovka.spusť("xdotool", "mousemove", "--sync", "5", "450")
             obrazovka.spusť("xdotool", "key", "Right")
-            počkej("Right moves the highlight", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 1): (PURPUROVÁ, AZUROVÁ)})))
+            počkej("Right moves the highlight", obraz({(0, 1): (PURPUROVÁ, AZUROVÁ)}))
             print("ok: a key reaches the board at start")
             obrazovka.spusť("xdotool", "key", "--delay", "20", "Return", "Return")
-            počkej("the card turned up", obraz(lambda o, p: zkontroluj_desku(
-                o, 1, p, {(0, 1): (PURPUROVÁ, ŽLUTÁ)})))
+            počkej("the card turned up", obraz({(0, 1): (PURPUROVÁ, ŽLUTÁ)}))
 
-            def zvonění():
-                try:
-                    with open(zvuky) as f:
-                        return f.read().splitlines()
-                except FileNotFoundError:
-                    return []
-
-            počkej("the bell asked of the sound library", zvonění)
-            if zvonění() != ["bell cz.dvojkar.Dvojkar"]:
-                raise Selhání(f"the sound library was asked for {zvonění()}")
+            počkej("the bell asked of the sound library", lambda: zvonění(zvuky))
+            if zvonění(zvuky) != ["bell cz.dvojkar.Dvojkar"]:
+                raise Selhání(f"the sound library was asked for {zvonění(zvuky)}")
             print("ok: a card already up rings the bell")
         except Selhání:
             if "snímek" in stav:
@@ -361,19 +340,16 @@ def vnořený(program, adresář, knihovna):
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit(__doc__)
-    program = os.path.abspath(sys.argv[1])
-    knihovna = os.path.abspath(sys.argv[2])
-    try:
+    program, knihovna = map(os.path.abspath, argumenty(2, __doc__))
+
+    def běhy():
         for s in (1, 2):
             with tempfile.TemporaryDirectory(prefix="dvojkar-weston-") as adresář:
                 headless(program, adresář, s)
         with tempfile.TemporaryDirectory(prefix="dvojkar-weston-") as adresář:
             vnořený(program, adresář, knihovna)
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e)
-    return 0
+
+    return ohlášeně(běhy)
 
 
 if __name__ == "__main__":

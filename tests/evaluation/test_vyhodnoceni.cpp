@@ -36,6 +36,7 @@
 #include "pomoc.h"
 #include "vyhodnoceni.h"
 #include "vysledky.h"
+#include "zapis_na_pozadi.h"
 
 using namespace dvojkar;
 
@@ -91,6 +92,16 @@ bool jeŘádekData(const QString& řádek, const QDateTime& před, const QDateTi
 // Three players part way through; the fourth is not in the game.
 void naplňZáznam(Modul& m) {
     nastavVýsledky(m, 3, {12, 20, 4, 7}, {30, 41, 9, 70});
+}
+
+// The main window on screen, with three players whose game naplňZáznam has
+// just ended; false when the window never got on screen.
+[[nodiscard]] bool připravKonecHry(Okno& okno) {
+    okno.show();
+    if (!QTest::qWaitForWindowExposed(&okno)) return false;
+    okno.PočetHráčůScroll->setValue(3);
+    naplňZáznam(okno.hra.m);
+    return true;
 }
 
 QStringList čekanéŘádky(const std::string& místo = oddělovač()) {
@@ -156,7 +167,7 @@ protected:
     }
     // No write outlives the test's directory.
     void TearDown() override {
-        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        EXPECT_TRUE(počkejNaZápisy(10000));
         VDočasnémAdresáři::TearDown();
     }
 };
@@ -165,13 +176,10 @@ class OknoPoHře : public VDočasnémAdresáři {
 protected:
     void SetUp() override {
         VDočasnémAdresáři::SetUp();
-        okno.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
-        okno.PočetHráčůScroll->setValue(3);
-        naplňZáznam(okno.hra.m);
+        ASSERT_TRUE(připravKonecHry(okno));
     }
     void TearDown() override {
-        EXPECT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        EXPECT_TRUE(počkejNaZápisy(10000));
         VDočasnémAdresáři::TearDown();
     }
 
@@ -346,24 +354,32 @@ TEST_F(VyhodnoceníHry, UpozorněníZavřenéVracíNaOk) {
     }
 }
 
+namespace {
+
+// The evaluation the main window of a child process opened; without one the
+// child ends with status 4.
+Vyhodnocení* vyhodnoceníDítěte() {
+    Vyhodnocení* d = otevřenéVyhodnocení();
+    if (!d) {
+        std::puts("no evaluation");
+        std::fflush(stdout);
+        std::_Exit(4);
+    }
+    return d;
+}
+
+} // namespace
+
 // A game to its end in a child process, as the game runs: the history is
 // written by the evaluation the main window opens. Prints the warning, if
 // any, and whether the next game started; see main_qt.cpp.
 int ukažVyhodnocení(int argc, char* argv[]) {
     QApplication aplikace(argc, argv);
     Okno okno{[] { return 0.0; }};
-    okno.show();
-    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
-    okno.PočetHráčůScroll->setValue(3);
-    naplňZáznam(okno.hra.m);
+    if (!připravKonecHry(okno)) return 3;
     QString zpráva;
     QTimer::singleShot(0, qApp, [&] {
-        Vyhodnocení* d = otevřenéVyhodnocení();
-        if (!d) {
-            std::puts("no evaluation");
-            std::fflush(stdout);
-            std::_Exit(4);
-        }
+        Vyhodnocení* d = vyhodnoceníDítěte();
         if (!čekejNaZápis(*d)) {
             std::puts("the write never ended");
             std::fflush(stdout);
@@ -447,7 +463,7 @@ TEST_F(OknoPoHře, VyhodnoceníAPakNováHra) {
     EXPECT_NE(zaměřený, nullptr);
     zkontrolujNovouHru();
 
-    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+    ASSERT_TRUE(počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -476,7 +492,7 @@ TEST_F(OknoPoHře, DvěHryDvaBlokySVlastnímDatem) {
         čekej("Celkem :  body: 36 / pokusy:  50 = úspěšnost: 72#0 %"),
     };
     EXPECT_EQ(druhýVýpis, druhé); // the list starts empty every time
-    ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+    ASSERT_TRUE(počkejNaZápisy(10000));
     const QStringList vSouboru = řádkySouboru(cesta(QStringLiteral("Dvojkar.historie.txt")));
     ASSERT_EQ(vSouboru.size(), 5 + 3);
     EXPECT_TRUE(jeŘádekData(vSouboru[0], před, po)) << vSouboru[0].toStdString();
@@ -565,18 +581,10 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     const auto pusť = [brána] { zapiš(brána, {}); };
     QApplication aplikace(argc, argv);
     Okno okno{[] { return 0.0; }};
-    okno.show();
-    if (!QTest::qWaitForWindowExposed(&okno)) return 3;
-    okno.PočetHráčůScroll->setValue(3);
-    naplňZáznam(okno.hra.m);
+    if (!připravKonecHry(okno)) return 3;
     QElapsedTimer odKonceHry;
     QTimer::singleShot(0, qApp, [&] {
-        Vyhodnocení* d = otevřenéVyhodnocení();
-        if (!d) {
-            std::puts("no evaluation");
-            std::fflush(stdout);
-            std::_Exit(4);
-        }
+        Vyhodnocení* d = vyhodnoceníDítěte();
         std::printf("výpis: %d řádků za %lld ms\n", int(d->Výpis->count()),
                     static_cast<long long>(odKonceHry.elapsed()));
         if (!QTest::qWaitFor([&] { return QFileInfo::exists(brána + QStringLiteral(".ceka")); },
@@ -636,7 +644,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
     }
     if (případ == "zavreno" || případ == "dvakrat") {
         pusť();
-        std::printf("zápisy doběhly: %s\n", Vyhodnocení::počkejNaZápisy(20000) ? "ano" : "ne");
+        std::printf("zápisy doběhly: %s\n", počkejNaZápisy(20000) ? "ano" : "ne");
         // A failure known only after the evaluation closed is told over the
         // main window.
         QMessageBox* nadOknem = nullptr;
@@ -655,7 +663,7 @@ int pomaluVyhodnocení(int argc, char* argv[]) {
             }).detach();
         QTimer::singleShot(0, &okno, [&] { QTest::keyClick(&okno, Qt::Key_Escape); });
         aplikace.exec();
-        std::printf("po konci běží zápis: %s\n", Vyhodnocení::počkejNaZápisy(0) ? "ne" : "ano");
+        std::printf("po konci běží zápis: %s\n", počkejNaZápisy(0) ? "ne" : "ano");
         std::fflush(stdout);
         // The thread of a write that never ends goes with the process.
         if (případ == "ztraceno") std::_Exit(0);

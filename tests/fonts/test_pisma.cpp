@@ -13,6 +13,8 @@
 #include "pisma.h"
 #include "pismo_plochy.h"
 
+using namespace dvojkar;
+
 namespace {
 
 struct Volba {

@@ -31,6 +31,32 @@ constexpr Barva BARVA_OKNA = rgb(240, 240, 240);
 constexpr int64_t UDÁLOSTÍ_V_CI = 120000;
 constexpr int64_t UDÁLOSTÍ_NA_SEKVENCI = 4000;
 
+// What the cursor keys do, as a table: the row or the column each sets, or
+// the step it takes round the board.
+struct KlávesaKurzoru {
+    int kód;
+    bool řádek;  // the row, or else the column
+    bool krokem; // a step round the board, or else a row or column to go to
+    int hodnota;
+};
+constexpr KlávesaKurzoru KLÁVESY_KURZORU[] = {
+    {KlávesaPageUp, true, false, 0}, {KlávesaPageDown, true, false, 5},
+    {KlávesaEnd, false, false, 11},  {KlávesaHome, false, false, 0},
+    {KlávesaVlevo, false, true, -1}, {KlávesaNahoru, true, true, -1},
+    {KlávesaVpravo, false, true, 1}, {KlávesaDolů, true, true, 1},
+};
+
+// The cursor at k after the key kód; any other key leaves it.
+Pole poKlávese(Pole k, int kód) {
+    for (const KlávesaKurzoru& t : KLÁVESY_KURZORU) {
+        if (t.kód != kód) continue;
+        int& souřadnice = t.řádek ? k.a : k.b;
+        const int délka = t.řádek ? 6 : 12;
+        souřadnice = t.krokem ? (souřadnice + délka + t.hodnota) % délka : t.hodnota;
+    }
+    return k;
+}
+
 int64_t zProstředí(const char* jméno, int64_t výchozí) {
     const char* hodnota = std::getenv(jméno);
     if (!hodnota || !*hodnota) return výchozí;
@@ -156,34 +182,7 @@ private:
         Pole kurzor{m.řádek, m.sloupec};
         const Pole druhá = kurzor;
         if (u.druh == Událost::Klávesa) {
-            switch (u.kód) {
-            case KlávesaPageUp:
-                kurzor.a = 0;
-                break;
-            case KlávesaPageDown:
-                kurzor.a = ŘÁDKŮ - 1;
-                break;
-            case KlávesaEnd:
-                kurzor.b = SLOUPCŮ - 1;
-                break;
-            case KlávesaHome:
-                kurzor.b = 0;
-                break;
-            case KlávesaVlevo:
-                kurzor.b = (kurzor.b + 11) % 12;
-                break;
-            case KlávesaNahoru:
-                kurzor.a = (kurzor.a + 5) % 6;
-                break;
-            case KlávesaVpravo:
-                kurzor.b = (kurzor.b + 1) % 12;
-                break;
-            case KlávesaDolů:
-                kurzor.a = (kurzor.a + 1) % 6;
-                break;
-            default:
-                break;
-            }
+            kurzor = poKlávese(kurzor, u.kód);
         } else if (u.druh == Událost::Klik && u.x < 168.0f && u.y < 120.0f) {
             kurzor = {static_cast<int>(u.y / 20.0f), static_cast<int>(u.x / 14.0f)};
         }

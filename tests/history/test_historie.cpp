@@ -47,6 +47,22 @@ std::vector<std::string> řádkyČtyřHráčů(const std::string& oddělovač) {
     return řádkyVýsledků(m, oddělovač);
 }
 
+// řádkyČtyřHráčů's block under a date line, as the file gets it.
+QByteArray blokHry(const char* datum = "18.12.26 13:05") {
+    return blokHistorie(QString::fromUtf8(datum), řádkyČtyřHráčů(",")).bajty;
+}
+
+// The bytes of řádkyČtyřHráčů's lines in Windows-1250, each ended by CR LF,
+// after the date line, with the decimal separator given.
+QByteArray čekanýBlok(const QByteArray& datum, char oddělovač) {
+    QByteArray řádky("1. hr\xE1\xE8:  body: 12 / pokusy:  30 = \xFAsp\xEC\x9Anost: 40#0 %\r\n"
+                     "2. hr\xE1\xE8:  body: 20 / pokusy:  41 = \xFAsp\xEC\x9Anost: 48#8 %\r\n"
+                     "3. hr\xE1\xE8:  body:  4 / pokusy:   9 = \xFAsp\xEC\x9Anost: 44#4 %\r\n"
+                     "4. hr\xE1\xE8:  body:  0 / pokusy:   0 = \xFAsp\xEC\x9Anost:    \x96 %\r\n"
+                     "Celkem :  body: 36 / pokusy:  80 = \xFAsp\xEC\x9Anost: 45#0 %\r\n");
+    return datum + "\r\n" + řádky.replace('#', oddělovač);
+}
+
 QString důvod(int číslo) {
     return QString::fromLocal8Bit(std::strerror(číslo));
 }
@@ -118,13 +134,7 @@ TEST(BlokHistorie, BajtyVeWindows1250SCrLf) {
     const BlokHistorie blok =
         blokHistorie(řádekData(ODPOLEDNE, QLocale(QStringLiteral("cs_CZ"))), řádkyČtyřHráčů(","));
     ASSERT_TRUE(blok.chyba.isEmpty()) << blok.chyba.toStdString();
-    const QByteArray čekané(
-        "18.12.26 13:05\r\n"
-        "1. hr\xE1\xE8:  body: 12 / pokusy:  30 = \xFAsp\xEC\x9Anost: 40,0 %\r\n"
-        "2. hr\xE1\xE8:  body: 20 / pokusy:  41 = \xFAsp\xEC\x9Anost: 48,8 %\r\n"
-        "3. hr\xE1\xE8:  body:  4 / pokusy:   9 = \xFAsp\xEC\x9Anost: 44,4 %\r\n"
-        "4. hr\xE1\xE8:  body:  0 / pokusy:   0 = \xFAsp\xEC\x9Anost:    \x96 %\r\n"
-        "Celkem :  body: 36 / pokusy:  80 = \xFAsp\xEC\x9Anost: 45,0 %\r\n");
+    const QByteArray čekané = čekanýBlok("18.12.26 13:05", ',');
     EXPECT_EQ(blok.bajty.toHex(' ').toStdString(), čekané.toHex(' ').toStdString());
     EXPECT_EQ(blok.bajty.count("\r\n"), 6); // n + 2 lines for n = 4
 }
@@ -187,11 +197,7 @@ TEST_F(ZápisDoHistorie, DvěHryDvaBlokyKaždýSeSvýmDatem) {
     ASSERT_TRUE(zapišHistorii(ODPOLEDNE, místní, řádkyČtyřHráčů(","), soubor).zapsáno);
     ASSERT_TRUE(zapišHistorii(později, místní, řádkyČtyřHráčů(","), soubor).zapsáno);
 
-    const QByteArray první =
-        blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
-    const QByteArray druhý =
-        blokHistorie(QStringLiteral("18.12.26 13:47"), řádkyČtyřHráčů(",")).bajty;
-    EXPECT_EQ(obsah(soubor), staré + první + druhý);
+    EXPECT_EQ(obsah(soubor), staré + blokHry("18.12.26 13:05") + blokHry("18.12.26 13:47"));
 }
 
 // A locale whose texts Windows-1250 cannot hold still gets its block, with
@@ -204,13 +210,7 @@ TEST_F(ZápisDoHistorie, NezakódovatelnéMístníČíselnéDatumATečka) {
     const ZápisHistorie zápis =
         zapišHistorii(ODPOLEDNE, místní, řádkyČtyřHráčů(oddělovačHistorie(místní)), soubor);
     EXPECT_TRUE(zápis.zapsáno) << zápis.chyba.toStdString();
-    const QByteArray čekané(
-        "2026-12-18 13:05\r\n"
-        "1. hr\xE1\xE8:  body: 12 / pokusy:  30 = \xFAsp\xEC\x9Anost: 40.0 %\r\n"
-        "2. hr\xE1\xE8:  body: 20 / pokusy:  41 = \xFAsp\xEC\x9Anost: 48.8 %\r\n"
-        "3. hr\xE1\xE8:  body:  4 / pokusy:   9 = \xFAsp\xEC\x9Anost: 44.4 %\r\n"
-        "4. hr\xE1\xE8:  body:  0 / pokusy:   0 = \xFAsp\xEC\x9Anost:    \x96 %\r\n"
-        "Celkem :  body: 36 / pokusy:  80 = \xFAsp\xEC\x9Anost: 45.0 %\r\n");
+    const QByteArray čekané = čekanýBlok("2026-12-18 13:05", '.');
     EXPECT_EQ(obsah(soubor).toHex(' ').toStdString(), (staré + čekané).toHex(' ').toStdString());
 }
 
@@ -218,8 +218,7 @@ TEST_F(ZápisDoHistorie, NezakódovatelnéMístníČíselnéDatumATečka) {
 // block starts on a line of its own, and nothing else is added.
 TEST_F(ZápisDoHistorie, BlokZačínáNaVlastnímŘádku) {
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
-    const QByteArray blok =
-        blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+    const QByteArray blok = blokHry();
     struct Případ {
         QByteArray předtím, potom;
     };
@@ -250,8 +249,7 @@ TEST_F(ZápisDoHistorie, OdkazNaSouborJinde) {
     ASSERT_TRUE(zapiš(jinde, staré));
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
     ASSERT_EQ(::symlink("jinde/historie.txt", QFile::encodeName(soubor).constData()), 0);
-    const QByteArray blok =
-        blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+    const QByteArray blok = blokHry();
     const ZápisHistorie zápis = připišDoHistorie(blok, soubor);
     EXPECT_TRUE(zápis.zapsáno) << zápis.chyba.toStdString();
     EXPECT_TRUE(QFileInfo(soubor).isSymLink());
@@ -644,8 +642,30 @@ const QByteArray PLNÁ_STRÁNKA = QByteArray(4096 - STARÉ.size(), 'x').append(S
 const QByteArray SKORO_PLNÁ = QByteArray(4000 - STARÉ.size(), 'x').append(STARÉ);
 const QByteArray BEZ_KONCE("12.12.26 10:00\r\nposlední řádek bez konce");
 
-QByteArray blokHry() {
-    return blokHistorie(QStringLiteral("18.12.26 13:05"), řádkyČtyřHráčů(",")).bajty;
+// The history with the old results, for the child to write to.
+QString seStarými(S t) {
+    zapiš(t.soubor(), STARÉ);
+    return t.soubor();
+}
+
+void staréZůstanou(S t) {
+    EXPECT_EQ(obsah(t.soubor()), STARÉ);
+}
+
+void blokZaStarými(S t) {
+    EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry());
+}
+
+void frontaZůstane(S t) {
+    EXPECT_TRUE(QFileInfo(t.fronta()).exists());
+}
+
+// The child's environment for a disk whose call (FSYNC, CLOSE) fails with EIO
+// on the history file.
+QStringList selžeNaDisku(const char* volání) {
+    return {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
+            QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
+            QStringLiteral("POMALY_DISK_%1=%2").arg(QLatin1String(volání)).arg(EIO)};
 }
 
 // A file of the given content that its owner (root in CI) made writable by
@@ -662,28 +682,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PřípadPotomka{"the file may grow no further",
                       PřípadPotomka::Tady,
-                      [](S t) {
-                          zapiš(t.soubor(), STARÉ);
-                          return t.soubor();
-                      },
+                      seStarými,
                       static_cast<rlim_t>(STARÉ.size()),
                       {},
                       false,
                       EFBIG,
                       "nelze zapsat",
-                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ); }},
+                      staréZůstanou},
         PřípadPotomka{"only part of the block fits under the limit",
                       PřípadPotomka::Tady,
-                      [](S t) {
-                          zapiš(t.soubor(), STARÉ);
-                          return t.soubor();
-                      },
+                      seStarými,
                       static_cast<rlim_t>(STARÉ.size() + 10),
                       {},
                       false,
                       0,
                       "neuložilo nic",
-                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ); }},
+                      staréZůstanou},
         PřípadPotomka{"a FIFO with no reader",
                       PřípadPotomka::Tady,
                       [](S t) {
@@ -695,7 +709,7 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       -1,
                       "nelze otevřít",
-                      [](S t) { EXPECT_TRUE(QFileInfo(t.fronta()).exists()); }},
+                      frontaZůstane},
         PřípadPotomka{"the file system is full",
                       PřípadPotomka::NaMalémDisku,
                       [](S t) {
@@ -750,39 +764,16 @@ INSTANTIATE_TEST_SUITE_P(
                       false,
                       -1,
                       "nelze otevřít",
-                      [](S t) { EXPECT_TRUE(QFileInfo(t.fronta()).exists()); }},
+                      frontaZůstane},
         // The block is in the file and stays: the player is told it may not be
         // on the disk, not that nothing was saved.
-        PřípadPotomka{"syncing to the disk fails",
-                      PřípadPotomka::Tady,
-                      [](S t) {
-                          zapiš(t.soubor(), STARÉ);
-                          return t.soubor();
-                      },
-                      std::nullopt,
-                      {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
-                       QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
-                       QStringLiteral("POMALY_DISK_FSYNC=%1").arg(EIO)},
-                      true,
-                      EIO,
-                      "nemusí být uložené na disku",
-                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry()); }},
+        PřípadPotomka{"syncing to the disk fails", PřípadPotomka::Tady, seStarými, std::nullopt,
+                      selžeNaDisku("FSYNC"), true, EIO, "nemusí být uložené na disku",
+                      blokZaStarými},
         // Closing reports what a network file system reports late: the block
         // may not be in the file, and the player is told.
-        PřípadPotomka{"closing the file fails",
-                      PřípadPotomka::Tady,
-                      [](S t) {
-                          zapiš(t.soubor(), STARÉ);
-                          return t.soubor();
-                      },
-                      std::nullopt,
-                      {QStringLiteral("LD_PRELOAD=" POMALY_DISK),
-                       QStringLiteral("POMALY_DISK_JMENO=Dvojkar.historie.txt"),
-                       QStringLiteral("POMALY_DISK_CLOSE=%1").arg(EIO)},
-                      true,
-                      EIO,
-                      "soubor nelze zavřít",
-                      [](S t) { EXPECT_EQ(obsah(t.soubor()), STARÉ + blokHry()); }},
+        PřípadPotomka{"closing the file fails", PřípadPotomka::Tady, seStarými, std::nullopt,
+                      selžeNaDisku("CLOSE"), true, EIO, "soubor nelze zavřít", blokZaStarými},
         // A file whose end cannot be read gets nothing before the block, and
         // the player is told its end went unchecked.
         PřípadPotomka{"a history that may only be written to",

@@ -57,10 +57,26 @@ OVERLAPPED místoZámku() {
     return kde;
 }
 
+// Appends with another handle, as another program that appends would.
+bool připišJinak(HANDLE jiný, const QByteArray& bajty) {
+    OVERLAPPED naKonec{};
+    naKonec.Offset = naKonec.OffsetHigh = 0xFFFFFFFF;
+    DWORD n = 0;
+    return ::WriteFile(jiný, bajty.constData(), DWORD(bajty.size()), &n, &naKonec);
+}
+
 class ZápisVeWindows : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(adresář.isValid()); }
     QString cesta(const QString& jméno) const { return adresář.filePath(jméno); }
+    // Another copy of the game holding the writers' lock on the file, in
+    // *jiný.
+    void zamkniJinak(const QString& soubor, HANDLE* jiný) {
+        *jiný = otevřiJinak(soubor, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_NE(*jiný, INVALID_HANDLE_VALUE);
+        OVERLAPPED zámek = místoZámku();
+        ASSERT_TRUE(::LockFileEx(*jiný, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &zámek));
+    }
     QTemporaryDir adresář;
 };
 
@@ -186,9 +202,7 @@ TEST_F(ZápisVeWindows, SdílenýSJinýmPísařem) {
     EXPECT_EQ(soubor::připiš(soubor, BLOK).stav, Stav::Zapsáno);
     // The other handle's pointer is still at 6: its next write goes over the
     // block, unless it appends as well; this one does.
-    OVERLAPPED naKonec{};
-    naKonec.Offset = naKonec.OffsetHigh = 0xFFFFFFFF;
-    ASSERT_TRUE(::WriteFile(jiný, druhý.constData(), DWORD(druhý.size()), &n, &naKonec));
+    ASSERT_TRUE(připišJinak(jiný, druhý));
     ::CloseHandle(jiný);
     EXPECT_EQ(obsah(soubor), první + BLOK + druhý);
 }
@@ -199,20 +213,15 @@ TEST_F(ZápisVeWindows, SdílenýSJinýmPísařem) {
 TEST_F(ZápisVeWindows, ZámekČekáAleNevadíČtení) {
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
     ASSERT_TRUE(zapiš(soubor, "staré\r\n"));
-    HANDLE jiný = otevřiJinak(soubor, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_NE(jiný, INVALID_HANDLE_VALUE);
-    OVERLAPPED zámek = místoZámku();
-    ASSERT_TRUE(::LockFileEx(jiný, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &zámek));
+    HANDLE jiný = INVALID_HANDLE_VALUE;
+    ASSERT_NO_FATAL_FAILURE(zamkniJinak(soubor, &jiný));
 
     soubor::Připsání výsledek;
     std::thread písař([&] { výsledek = soubor::připiš(soubor, BLOK); });
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(obsah(soubor), "staré\r\n");
-    OVERLAPPED naKonec{};
-    naKonec.Offset = naKonec.OffsetHigh = 0xFFFFFFFF;
-    DWORD n = 0;
-    EXPECT_TRUE(::WriteFile(jiný, "bez konce", 9, &n, &naKonec));
-    zámek = místoZámku();
+    EXPECT_TRUE(připišJinak(jiný, "bez konce"));
+    OVERLAPPED zámek = místoZámku();
     ::UnlockFileEx(jiný, 0, 1, 0, &zámek);
     písař.join();
     ::CloseHandle(jiný);
@@ -224,14 +233,11 @@ TEST_F(ZápisVeWindows, ZámekČekáAleNevadíČtení) {
 // the same.
 TEST_F(ZápisVeWindows, ZámekNaPořádNezdrží) {
     const QString soubor = cesta(QStringLiteral("Dvojkar.historie.txt"));
-    HANDLE jiný = otevřiJinak(soubor, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_NE(jiný, INVALID_HANDLE_VALUE);
-    OVERLAPPED zámek = místoZámku();
-    ASSERT_TRUE(::LockFileEx(jiný, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &zámek));
-    const auto začátek = std::chrono::steady_clock::now();
+    HANDLE jiný = INVALID_HANDLE_VALUE;
+    ASSERT_NO_FATAL_FAILURE(zamkniJinak(soubor, &jiný));
+    // Were the wait unbounded, this call would never return while the lock
+    // stands (the suite's time-out ends such a run).
     EXPECT_EQ(soubor::připiš(soubor, BLOK).stav, Stav::Zapsáno);
-    // Bounded, not timed: a generous limit for a slow machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - začátek, std::chrono::seconds(30));
     ::CloseHandle(jiný);
     EXPECT_EQ(obsah(soubor), BLOK);
 }

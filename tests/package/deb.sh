@@ -17,11 +17,7 @@ prace=$2
 python=$3
 id=cz.dvojkar.Dvojkar
 
-chyby=0
-chyba() {
-    echo "CHYBA: $*" >&2
-    chyby=$((chyby + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/chyby.sh"
 
 log=$prace.log
 "$zdroje/tools/build-deb" "$prace" >"$log" 2>&1
@@ -139,5 +135,4 @@ else
     chyba "the package has no executable usr/games/dvojkar-vysledky"
 fi
 
-[ $chyby -eq 0 ] && echo "package OK: $deb"
-exit $((chyby > 0))
+konec_chyb "package OK: $deb"

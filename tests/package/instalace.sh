@@ -11,11 +11,7 @@ id=cz.dvojkar.Dvojkar
 
 koren=$(mktemp -d)
 trap 'rm -rf "$koren"' EXIT
-chyby=0
-chyba() {
-    echo "CHYBA: $*" >&2
-    chyby=$((chyby + 1))
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../support/chyby.sh"
 
 if ! DESTDIR="$koren" "$cmake" --install "$build" --prefix /usr >"$koren.log" 2>&1; then
     cat "$koren.log" >&2
@@ -37,6 +33,17 @@ metainfo=$usr/share/metainfo/$id.metainfo.xml
 [ -f "$desktop" ] || chyba "launcher $desktop missing"
 [ -f "$metainfo" ] || chyba "metainfo $metainfo missing"
 
+# desktop-file-validate finds neither an error nor a warning in launcher $1
+# (named $2 in a finding).
+platny_spoustec() {
+    local vystup stav
+    vystup=$(desktop-file-validate "$1" 2>&1)
+    stav=$?
+    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
+        chyba "desktop-file-validate$2: $vystup"
+    fi
+}
+
 # The launcher starts the installed binary and names the installed icon.
 klic() { sed -n "s/^$1=//p" "$desktop"; }
 if [ -f "$desktop" ]; then
@@ -48,11 +55,7 @@ if [ -f "$desktop" ]; then
     [ -n "$(klic Comment)" ] && [ -n "$(klic 'Comment\[cs\]')" ] || chyba "Comment or Comment[cs] missing"
     # The X11 window class the desktop matches the window by.
     [ "$(klic StartupWMClass)" = dvojkar ] || chyba "StartupWMClass is '$(klic StartupWMClass)'"
-    vystup=$(desktop-file-validate "$desktop" 2>&1)
-    stav=$?
-    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
-        chyba "desktop-file-validate: $vystup"
-    fi
+    platny_spoustec "$desktop" ""
 fi
 
 if [ -f "$metainfo" ]; then
@@ -91,11 +94,7 @@ if [ -f "$prohlizec" ]; then
     [ "$(klicp Name)" = "Dvojkar – výsledky" ] || chyba "the viewer's Name is '$(klicp Name)'"
     [ "$(klicp StartupWMClass)" = dvojkar-vysledky ] ||
         chyba "the viewer's StartupWMClass is '$(klicp StartupWMClass)'"
-    vystup=$(desktop-file-validate "$prohlizec" 2>&1)
-    stav=$?
-    if [ $stav -ne 0 ] || grep -qE 'error|warning' <<<"$vystup"; then
-        chyba "desktop-file-validate (viewer): $vystup"
-    fi
+    platny_spoustec "$prohlizec" " (viewer)"
 else
     chyba "launcher $prohlizec missing"
 fi
@@ -131,5 +130,4 @@ for s in 16 22 24 32 48 64 128 256; do
     fi
 done
 
-[ $chyby -eq 0 ] && echo "install tree OK"
-exit $((chyby > 0))
+konec_chyb "install tree OK"

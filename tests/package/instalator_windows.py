@@ -46,9 +46,9 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import wine as w  # noqa: E402
-from smoke import (Obrazovka, SELHÁNÍ_BĚHU, Selhání, ohlaš_selhání, spusť_xvfb,
-                   zastav)  # noqa: E402
+from podpora import wine as w  # noqa: E402
+from podpora.procesy import PŘESKOČENO, Selhání, argumenty  # noqa: E402
+from podpora.x11 import na_xvfb  # noqa: E402
 
 KLÍČ = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Dvojkar"
 ČEKÁNÍ_NA_INSTALACI = 180.0
@@ -89,7 +89,7 @@ def spusť_a_počkej(wine, příkaz, co, stav=0):
     proces = wine.spusť([w.WINE, *příkaz])
     try:
         proces.wait(timeout=ČEKÁNÍ_NA_INSTALACI)
-    except Exception:
+    except subprocess.TimeoutExpired:
         raise Selhání(f"{co} still running after {ČEKÁNÍ_NA_INSTALACI} s")
     if proces.returncode != stav:
         raise Selhání(f"{co} ended with {proces.returncode}, expected {stav}: "
@@ -266,10 +266,7 @@ def odinstaluj(wine, c, kam, předtím, zůstane):
     # which it leaves to be deleted at the next restart, as NSIS does on
     # Windows. Wine's restart deletes the copy; the folder it was in, empty
     # by then, Wine leaves (Windows removes it), so only that one may stay.
-    kód, výstup = wine.proveď("wineboot", "--restart", timeout=ČEKÁNÍ_NA_INSTALACI)
-    if kód != 0:
-        raise Selhání(f"wineboot --restart failed ({kód}): {výstup}")
-    wine.počkej_na_server(ČEKÁNÍ_NA_INSTALACI)
+    wine.wineboot("--restart", ČEKÁNÍ_NA_INSTALACI)
     potom = soubory(c)
     zbylo = {z for z in potom - předtím - zůstane
              if not (re.fullmatch(r"users/[^/]+/Temp/~nsu\d*\.tmp", z)
@@ -292,10 +289,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
     # The second account's profile, made before the installers run, as
     # Windows makes it at the account's first logon (Wine's file dialogs need
     # its Desktop and the rest).
-    kód, výstup = jiří.proveď("wineboot", "-u", timeout=ČEKÁNÍ_NA_INSTALACI)
-    if kód != 0:
-        raise Selhání(f"wineboot -u as {DRUHÝ} failed ({kód}): {výstup}")
-    wine.počkej_na_server(ČEKÁNÍ_NA_INSTALACI)
+    jiří.wineboot("-u", ČEKÁNÍ_NA_INSTALACI, f" as {DRUHÝ}")
     profil_účtu(c, DRUHÝ)
     uživatel = profil_účtu(c, wine.prostředí["USER"])
     vlastní = os.path.join(uživatel, "AppData", "Roaming", NABÍDKA)
@@ -315,11 +309,15 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         f.write(JMÉNA)
     hráčů = obsahy(dokumenty)
 
+    def beze_změny(co):
+        """The history and the names file of the first account as they were."""
+        if obsahy(dokumenty) != hráčů:
+            raise Selhání(f"{co} changed {dokumenty}: {sorted(obsahy(dokumenty))}")
+
     print("== the newer version over the older one")
     spusť_a_počkej(wine, [instalátor, "/S"], "the installer")
     zkontroluj_instalaci(wine, c, kam, nové, verze, "HKLM", společná, vlastní)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"{dokumenty} changed in the upgrade: {sorted(obsahy(dokumenty))}")
+    beze_změny("the upgrade")
     print(f"ok: the history and the names file in {windows_cesta(c, dokumenty)} are byte for "
           "byte as they were")
 
@@ -330,8 +328,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
     jiří_dokumenty = os.path.join(c, "users", DRUHÝ, "Documents", "Dvojkar")
     pokusy = celá_hra_zástupcem(obrazovka, jiří, os.path.join(společná, "Dvojkar.lnk"),
                                 jiří_dokumenty)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"{DRUHÝ}'s game changed {dokumenty}")
+    beze_změny(f"{DRUHÝ}'s game")
     print(f"ok: {DRUHÝ}'s game is in {windows_cesta(c, jiří_dokumenty)}, the other account's "
           "history is as it was")
     prohlížeč_ze_složky(obrazovka, jiří, kam, jiří_dokumenty, pokusy)
@@ -342,8 +339,7 @@ def pro_všechny(obrazovka, wine, instalátor, zip_cesta, verze, starší):
         zůstane |= {os.path.relpath(d, c)} | {os.path.relpath(os.path.join(d, s), c)
                                                for s in os.listdir(d)}
     odinstaluj(wine, c, kam, předtím, zůstane)
-    if obsahy(dokumenty) != hráčů:
-        raise Selhání(f"the uninstaller changed {dokumenty}")
+    beze_změny("the uninstaller")
 
 
 def jen_pro_mě(obrazovka, wine, instalátor, zip_cesta, verze):
@@ -384,38 +380,29 @@ def profil_účtu(c, jméno):
 
 
 def main():
-    if len(sys.argv) != 5:
-        sys.exit(__doc__)
+    instalátor, zip_cesta, verze, starší = argumenty(4, __doc__)
+    instalátor, zip_cesta, starší = map(os.path.abspath, (instalátor, zip_cesta, starší))
     if not os.access(w.WINE, os.X_OK):
         print(f"SKIP: no {w.WINE}")
-        return w.PŘESKOČENO
-    instalátor, zip_cesta, verze, starší = (os.path.abspath(sys.argv[1]),
-                                            os.path.abspath(sys.argv[2]), sys.argv[3],
-                                            os.path.abspath(sys.argv[4]))
-    xvfb = obrazovka = wine = None
-    try:
-        xvfb, displej = spusť_xvfb()
-        obrazovka = Obrazovka(displej)
+        return PŘESKOČENO
+
+    def scénáře(obrazovka):
         for scénář in (pro_všechny, jen_pro_mě):
             print(f"=== {scénář.__name__}")
             začátek = time.monotonic()
             with tempfile.TemporaryDirectory(prefix="dvojkar-instalace-") as kořen:
-                wine = w.Wine(displej, kořen)
-                wine.připrav()
-                if scénář is pro_všechny:
-                    scénář(obrazovka, wine, instalátor, zip_cesta, verze, starší)
-                else:
-                    scénář(obrazovka, wine, instalátor, zip_cesta, verze)
-                wine.ukonči()
-                wine = None
+                wine = w.Wine(obrazovka.displej, kořen)
+                try:
+                    wine.připrav()
+                    if scénář is pro_všechny:
+                        scénář(obrazovka, wine, instalátor, zip_cesta, verze, starší)
+                    else:
+                        scénář(obrazovka, wine, instalátor, zip_cesta, verze)
+                finally:
+                    wine.ukonči()
             print(f"ok: {scénář.__name__} in {time.monotonic() - začátek:.1f} s")
-    except SELHÁNÍ_BĚHU as e:
-        return ohlaš_selhání(e, obrazovka, "instalator_windows")
-    finally:
-        if wine:
-            wine.ukonči()
-        zastav(xvfb)
-    return 0
+
+    return na_xvfb("instalator_windows", scénáře)
 
 
 if __name__ == "__main__":

@@ -23,6 +23,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from podpora.procesy import argumenty, ohlaš_chyby  # noqa: E402
+
 ICONV = "iconv -f WINDOWS-1250 -t UTF-8 Dvojkar.historie.txt"
 
 
@@ -89,9 +92,7 @@ def tabulka_stránky(stránka):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    zdroje = sys.argv[1]
+    zdroje = argumenty(1, __doc__)[0]
     stránky = {"en": os.path.join(zdroje, "man", "dvojkar.6"),
                "cs": os.path.join(zdroje, "man", "cs", "dvojkar.6")}
     chyby = []
@@ -110,26 +111,24 @@ def main():
             chyby.append(f"only {len(nalezené)} of {len(KONTROLY)} checks report a faulty "
                          f"page: {nalezené}")
 
-    for jazyk, stránka in stránky.items():
-        kód, stdout, stderr = vykresli(["lexgrog", stránka], "C.UTF-8")
-        if kód != 0 or '"dvojkar - ' not in stdout:
-            chyby.append(f"{jazyk}: whatis finds no NAME line: {stdout} {stderr}")
-        vykreslená = text(stránka)
-        for fakt in ("Dvojkar.historie.txt", "Windows-1250", "CR LF", ICONV):
-            if fakt not in vykreslená:
-                chyby.append(f"{jazyk}: the rendered page does not say {fakt!r}")
-
     prohlížeč = {"en": os.path.join(zdroje, "man", "dvojkar-vysledky.6"),
                  "cs": os.path.join(zdroje, "man", "cs", "dvojkar-vysledky.6")}
     for jazyk, stránka in prohlížeč.items():
         chyby += [f"viewer {jazyk}: {c}" for c in varování(stránka)]
-        kód, stdout, stderr = vykresli(["lexgrog", stránka], "C.UTF-8")
-        if kód != 0 or '"dvojkar-vysledky - ' not in stdout:
-            chyby.append(f"viewer {jazyk}: whatis finds no NAME line: {stdout} {stderr}")
-        vykreslená = text(stránka)
-        for fakt in ("Dvojkar.historie.txt", "Windows-1250", "RFC 4180", "ISO 8601", "dvojkar(6)"):
-            if fakt not in vykreslená:
-                chyby.append(f"viewer {jazyk}: the rendered page does not say {fakt!r}")
+
+    # Each page: the NAME line whatis finds, and the facts its text must state.
+    for kdo, program, strany, fakta in (
+            ("", "dvojkar", stránky, ("Dvojkar.historie.txt", "Windows-1250", "CR LF", ICONV)),
+            ("viewer ", "dvojkar-vysledky", prohlížeč,
+             ("Dvojkar.historie.txt", "Windows-1250", "RFC 4180", "ISO 8601", "dvojkar(6)"))):
+        for jazyk, stránka in strany.items():
+            kód, stdout, stderr = vykresli(["lexgrog", stránka], "C.UTF-8")
+            if kód != 0 or f'"{program} - ' not in stdout:
+                chyby.append(f"{kdo}{jazyk}: whatis finds no NAME line: {stdout} {stderr}")
+            vykreslená = text(stránka)
+            for fakt in fakta:
+                if fakt not in vykreslená:
+                    chyby.append(f"{kdo}{jazyk}: the rendered page does not say {fakt!r}")
 
     readme = tabulka_readme(os.path.join(zdroje, "README.md"))
     anglická = tabulka_stránky(stránky["en"])
@@ -140,11 +139,7 @@ def main():
         chyby.append(f"the Czech controls table has {len(česká)} rows, the README {len(readme)}: "
                      f"{česká}")
 
-    for c in chyby:
-        print("CHYBA:", c, file=sys.stderr)
-    if not chyby:
-        print("manual pages OK")
-    return 1 if chyby else 0
+    return ohlaš_chyby(chyby, "manual pages OK")
 
 
 if __name__ == "__main__":

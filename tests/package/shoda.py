@@ -17,6 +17,9 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from podpora.procesy import argumenty, ohlaš_chyby  # noqa: E402
+
 
 def čti(*cesta):
     with open(os.path.join(*cesta), encoding="utf-8") as f:
@@ -45,9 +48,7 @@ def text_licence(pole):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    zdroje = sys.argv[1]
+    zdroje = argumenty(1, __doc__)[0]
     chyby = []
 
     licence = čti(zdroje, "LICENSE")
@@ -101,11 +102,7 @@ def main():
             chyby.append(f"{os.path.join(*stránka)} does not name version {verze}: "
                          f"{th and th.group(0)}")
 
-    for c in chyby:
-        print("CHYBA:", c, file=sys.stderr)
-    if not chyby:
-        print(f"licences and version {verze} agree")
-    return 1 if chyby else 0
+    return ohlaš_chyby(chyby, f"licences and version {verze} agree")
 
 
 if __name__ == "__main__":

@@ -11,12 +11,13 @@ Usage: spusteni.py UNPACKED_ROOT
 """
 
 import os
-import signal
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import smoke  # noqa: E402
+from podpora.deska import rozdáno  # noqa: E402
+from podpora.hra import Hra  # noqa: E402
+from podpora.procesy import Selhání, argumenty  # noqa: E402
+from podpora.x11 import na_xvfb  # noqa: E402
 
 
 def knihovny_qt(pid):
@@ -31,44 +32,27 @@ def knihovny_qt(pid):
 
 
 def hraj(obrazovka, program, adresář):
-    hra = smoke.Hra(obrazovka, program, adresář)
-    try:
+    with Hra(obrazovka, program, adresář) as hra:
         hra.počkej_na_okno()
         print(f"ok: the window of {program} is up")
-        hra.počkej_na_obraz(
-            "the board is dealt face down with the highlight on (0, 0)",
-            lambda o: smoke.zkontroluj_desku(o, {(0, 0): (smoke.PURPUROVÁ, smoke.AZUROVÁ)}))
+        hra.počkej_na_obraz("the board is dealt face down with the highlight on (0, 0)", rozdáno)
         qt = knihovny_qt(hra.proces.pid)
         if not any(os.path.basename(c).startswith("libQt6Widgets.so") for c in qt):
-            raise smoke.Selhání(f"the process has no Qt Widgets library mapped: {sorted(qt)}")
+            raise Selhání(f"the process has no Qt Widgets library mapped: {sorted(qt)}")
         cizí = sorted(c for c in qt if not c.startswith(("/usr/lib/", "/lib/")))
         if cizí:
-            raise smoke.Selhání(f"Qt libraries from outside the system: {cizí}")
+            raise Selhání(f"Qt libraries from outside the system: {cizí}")
         print("ok: Qt comes from the system")
         hra.klávesa("Escape")
         hra.počkej_na_konec()
-        print("ok: Esc ends the program with exit status 0")
-    finally:
-        smoke.zastav(hra.proces, signal.SIGKILL)
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    program = os.path.join(os.path.abspath(sys.argv[1]), "usr", "games", "dvojkar")
+    program = os.path.join(os.path.abspath(argumenty(1, __doc__)[0]), "usr", "games", "dvojkar")
     for proměnná in ("LD_LIBRARY_PATH", "LD_PRELOAD", "QT_PLUGIN_PATH"):
         os.environ.pop(proměnná, None)
-    xvfb = None
-    try:
-        xvfb, displej = smoke.spusť_xvfb()
-        obrazovka = smoke.Obrazovka(displej)
-        with tempfile.TemporaryDirectory(prefix="dvojkar-deb-") as adresář:
-            hraj(obrazovka, program, adresář)
-    except smoke.SELHÁNÍ_BĚHU as e:
-        return smoke.ohlaš_selhání(e)
-    finally:
-        smoke.zastav(xvfb)
-    return 0
+    return na_xvfb(None, lambda obrazovka, adresář: hraj(obrazovka, program, adresář),
+                   "dvojkar-deb-")
 
 
 if __name__ == "__main__":

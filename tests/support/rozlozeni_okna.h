@@ -15,7 +15,7 @@ struct MístoPrvku {
     QRect místo;
 };
 
-inline std::vector<MístoPrvku> rozloženíOkna(Okno& okno) {
+inline std::vector<MístoPrvku> rozloženíOkna(dvojkar::Okno& okno) {
     std::vector<MístoPrvku> prvky = {
         {"Plocha", okno.plocha, {96, 8, 177, 129}},
         {"Message", okno.Message, {280, 8, 129, 41}},

@@ -29,7 +29,9 @@ import urllib.request
 
 import websocket
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from podpora.procesy import PŘESKOČENO, Selhání, počkej  # noqa: E402
+
 ŠÍŘKA, VÝŠKA = 422, 217          # the window, in its own pixels
 PLÁTNO = 232                      # the page's canvas is higher: room for a dialog's frame
 DESKA = (96, 8)                   # the board's corner in the window
@@ -38,21 +40,10 @@ BUŇKA = (14, 20)                  # a cell
 ČEKÁNÍ = 60.0                     # seconds a condition may take to come true
 
 
-class Selhání(Exception):
-    pass
-
-
 def čekej(podmínka, popis, limit=ČEKÁNÍ):
     """Polls until podmínka() gives something true; its value, or a failure
     naming what never happened."""
-    konec = time.monotonic() + limit
-    while True:
-        hodnota = podmínka()
-        if hodnota:
-            return hodnota
-        if time.monotonic() > konec:
-            raise Selhání(f"never happened: {popis}")
-        time.sleep(0.05)
+    return počkej(popis, podmínka, limit)
 
 
 class Server:
@@ -621,7 +612,7 @@ def main():
     test, stránka, web_server, blok_historie = sys.argv[1:]
     if not shutil.which(os.environ.get("DVOJKAR_CHROMIUM", "/usr/bin/chromium")):
         print("skipped: no Chromium")
-        return SKIP
+        return PŘESKOČENO
     with tempfile.TemporaryDirectory(prefix="dvojkar-web-") as tmp:
         profil = os.path.join(tmp, "profil")
         stahování = os.path.join(tmp, "stazene")

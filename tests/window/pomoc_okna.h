@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <ostream>
@@ -21,10 +22,10 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 // Z 0 0 1 1 2 2 ... in reading order).
 struct PevnéOkno {
     double u = 0.0;
-    Okno okno{[this] { return u; }};
+    dvojkar::Okno okno{[this] { return u; }};
 
     dvojkar::Modul& m() { return okno.hra.m; }
-    Plocha& plocha() { return *okno.plocha; }
+    dvojkar::Plocha& plocha() { return *okno.plocha; }
 
     // Shows the window and makes it the active one, as a player would find it.
     [[nodiscard]] bool ukaž() {
@@ -34,13 +35,24 @@ struct PevnéOkno {
     }
 };
 
+// A window dealt by a generator that always gives 0, on screen before each
+// test.
+struct OknoNaObrazovce : ::testing::Test {
+    dvojkar::Okno okno{[] { return 0.0; }};
+
+    void SetUp() override {
+        okno.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+    }
+};
+
 constexpr int ŠÍŘKA = 14;
 constexpr int VÝŠKA = 20;
 
 // The 14 x 20 logical pixels of one cell, row by row.
 using ObrazBuňky = std::array<dvojkar::Barva, ŠÍŘKA * VÝŠKA>;
 
-inline ObrazBuňky obrazBuňky(const Plocha& p, int a, int b) {
+inline ObrazBuňky obrazBuňky(const dvojkar::Plocha& p, int a, int b) {
     ObrazBuňky o{};
     for (int y = 0; y < VÝŠKA; ++y)
         for (int x = 0; x < ŠÍŘKA; ++x)

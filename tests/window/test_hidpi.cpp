@@ -16,21 +16,17 @@
 #include "okno.h"
 #include "ostrost.h"
 #include "plocha.h"
+#include "pomoc_okna.h"
 #include "rozlozeni_okna.h"
 
 using namespace dvojkar;
 
 namespace {
 
-constexpr int ŠÍŘKA = 14, VÝŠKA = 20;
-const char ZNAKY[] = "?0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-
-struct HustéOkno : ::testing::Test {
-    Okno okno{[] { return 0.0; }};
-
+struct HustéOkno : OknoNaObrazovce {
     void SetUp() override {
-        okno.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        OknoNaObrazovce::SetUp();
+        if (HasFatalFailure()) return;
         // Without the scale factor this would all pass at ratio 1 and prove
         // nothing.
         bool číslo = false;

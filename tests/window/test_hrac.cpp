@@ -27,6 +27,7 @@
 #include "historie.h"
 #include "pomoc_okna.h"
 #include "vyhodnoceni.h"
+#include "zapis_na_pozadi.h"
 
 using namespace dvojkar;
 
@@ -371,7 +372,7 @@ TEST_P(DokonaláPaměť, DohrajeHryAHistoriePočítáJakoOn) {
 
         // The history: one block per finished game, the last one this game's,
         // once its write, which runs in the background, has ended.
-        ASSERT_TRUE(Vyhodnocení::počkejNaZápisy(10000));
+        ASSERT_TRUE(počkejNaZápisy(10000));
         QString chyba;
         const std::vector<Blok> bloky =
             přečtiHistorii(QDir(adresář.path()).filePath(SOUBOR_HISTORIE), chyba);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ohlaseni.h"
 #include "pomoc_okna.h"
 #include "pristupnost.h"
 #include "rozlozeni_okna.h"
@@ -561,6 +562,14 @@ TEST(Volič, JakkoliPosunutýUkazujeASkrýváSkóre) {
             for (int i = 0; i < 30 && t.volič().value() != cíl; ++i) krok(t, cíl);
         };
     };
+    // Clicks on the part of the selector on the target's side.
+    auto kliky = [opakuj](QStyle::SubControl přidej, QStyle::SubControl uber) {
+        return opakuj([přidej, uber](OknoHry& t, int cíl) {
+            const auto část = cíl > t.volič().value() ? přidej : uber;
+            QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
+                              částPosuvníku(t.volič(), část).center());
+        });
+    };
     const std::map<std::string, Posun> způsoby = {
         {"setValue", [](OknoHry& t, int cíl) { t.volič().setValue(cíl); }},
         {"arrow keys", opakuj([](OknoHry& t, int cíl) {
@@ -572,18 +581,8 @@ TEST(Volič, JakkoliPosunutýUkazujeASkrýváSkóre) {
              t.volič().setFocus();
              t.stiskni(cíl == 10 ? Qt::Key_End : Qt::Key_Home);
          }},
-        {"arrow buttons", opakuj([](OknoHry& t, int cíl) {
-             const auto část = cíl > t.volič().value() ? QStyle::SC_ScrollBarAddLine
-                                                       : QStyle::SC_ScrollBarSubLine;
-             QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
-                               částPosuvníku(t.volič(), část).center());
-         })},
-        {"clicks in the track", opakuj([](OknoHry& t, int cíl) {
-             const auto část = cíl > t.volič().value() ? QStyle::SC_ScrollBarAddPage
-                                                       : QStyle::SC_ScrollBarSubPage;
-             QTest::mouseClick(&t.volič(), Qt::LeftButton, {},
-                               částPosuvníku(t.volič(), část).center());
-         })},
+        {"arrow buttons", kliky(QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSubLine)},
+        {"clicks in the track", kliky(QStyle::SC_ScrollBarAddPage, QStyle::SC_ScrollBarSubPage)},
         {"dragging the thumb",
          [](OknoHry& t, int cíl) {
              const QPoint z = částPosuvníku(t.volič(), QStyle::SC_ScrollBarSlider).center();
@@ -856,10 +855,10 @@ TEST(Ukončení, SČtečkouKonecPočkáJenNaVrácenéUvolněníKlávesy) {
     };
     for (const Případ& p : případy) {
         SCOPED_TRACE(p.název);
-        bool (*const dotaz)() = čtečkaPoslouchá;
+        bool (*const dotaz)() = Ohlašovatel::čtečkaPoslouchá;
         static bool poslouchá;
         poslouchá = p.čtečka;
-        čtečkaPoslouchá = [] { return poslouchá; };
+        Ohlašovatel::čtečkaPoslouchá = [] { return poslouchá; };
         {
             OknoHry t;
             ASSERT_TRUE(t.ukaž());
@@ -881,6 +880,6 @@ TEST(Ukončení, SČtečkouKonecPočkáJenNaVrácenéUvolněníKlávesy) {
             EXPECT_FALSE(t.okno.isVisible());
             EXPECT_EQ(poPosledním, !p.ihned);
         }
-        čtečkaPoslouchá = dotaz;
+        Ohlašovatel::čtečkaPoslouchá = dotaz;
     }
 }

@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "ohlaseni.h"
 #include "okno.h"
 #include "plocha.h"
+#include "pomoc_okna.h"
 #include "pristupnost.h"
 
 using namespace dvojkar;
@@ -28,12 +30,10 @@ std::string utf8(const QString& s) {
 
 // A generator that always gives 0 deals the rows Z 0 0 1 1 2 2 3 3 4 4 5 /
 // 5 6 6 7 7 8 8 9 9 A A B / ...
-struct PřístupnéOkno : ::testing::Test {
-    Okno okno{[] { return 0.0; }};
-
+struct PřístupnéOkno : OknoNaObrazovce {
     void SetUp() override {
-        okno.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&okno));
+        OknoNaObrazovce::SetUp();
+        if (HasFatalFailure()) return;
         okno.activateWindow();
         okno.plocha->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return okno.plocha->hasFocus(); }));
@@ -226,8 +226,8 @@ struct Odposlech {
         poslouchá = true;
         řečeno.clear();
         změnBuněk = 0;
-        čtečkaPoslouchá = [] { return poslouchá; };
-        pošliOznámení = [](QAccessibleEvent* e) {
+        Ohlašovatel::čtečkaPoslouchá = [] { return poslouchá; };
+        Ohlašovatel::pošliOznámení = [](QAccessibleEvent* e) {
             if (e->object() == okno->plocha && e->child() >= 0) {
                 QAccessibleInterface* buňka = e->accessibleInterface();
                 if (e->type() == QAccessible::Focus)
@@ -242,16 +242,16 @@ struct Odposlech {
         };
     }
     ~Odposlech() {
-        čtečkaPoslouchá = dotaz;
-        pošliOznámení = cesta;
+        Ohlašovatel::čtečkaPoslouchá = dotaz;
+        Ohlašovatel::pošliOznámení = cesta;
         okno = nullptr;
     }
     // What was spoken since the last call.
     std::vector<std::string> slyšet() { return std::exchange(řečeno, {}); }
     int změn() { return std::exchange(změnBuněk, 0); }
 
-    bool (*const dotaz)() = čtečkaPoslouchá;
-    void (*const cesta)(QAccessibleEvent*) = pošliOznámení;
+    bool (*const dotaz)() = Ohlašovatel::čtečkaPoslouchá;
+    void (*const cesta)(QAccessibleEvent*) = Ohlašovatel::pošliOznámení;
 };
 
 using Věty = std::vector<std::string>;

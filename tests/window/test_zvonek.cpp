@@ -21,6 +21,8 @@
 #include "pomoc_okna.h"
 #include "zvonek.h"
 
+using namespace dvojkar;
+
 namespace {
 
 // The stand-in's own functions, once the game has loaded it.
@@ -64,7 +66,7 @@ struct Zvonění : ::testing::Test {
     }
 };
 
-TEST_F(Zvonění, SoundLibraryLoadsAtTheFirstBeepAndPlaysTheBell) {
+TEST_F(Zvonění, ZvukováKnihovnaAžPrvnímPípnutímAZahrajeZvonek) {
     režim("hraje");
     Zvonek z;
     ASSERT_EQ(dlopen("libcanberra.so.0", RTLD_NOW | RTLD_NOLOAD), nullptr)
@@ -87,7 +89,7 @@ TEST_F(Zvonění, SoundLibraryLoadsAtTheFirstBeepAndPlaysTheBell) {
 // one too. Where the failure stays (no sound for the event), the sound library
 // is asked once and never again; a server that went away is asked each time,
 // since it may come back.
-TEST_F(Zvonění, WithoutSoundEveryBeepRingsTheWindowSystemBell) {
+TEST_F(Zvonění, BezZvukuKaždéPípnutíZvonekOkennéhoSystému) {
     const struct {
         const char* režim;
         int pokusů; // calls of ca_context_play for the three beeps
@@ -115,7 +117,7 @@ TEST_F(Zvonění, WithoutSoundEveryBeepRingsTheWindowSystemBell) {
 // library's own complaints reaches standard error. The system's library is
 // loaded first by its path, so the game's load by name finds it in place of
 // the stand-in.
-TEST_F(Zvonění, WithoutASoundDeviceTheRealLibraryRingsTheBellQuietly) {
+TEST_F(Zvonění, BezZvukovéhoZařízeníSkutečnáKnihovnaZvoníPotichu) {
     ASSERT_NE(dlopen(DVOJKAR_SKUTECNA_CANBERRA, RTLD_NOW | RTLD_GLOBAL), nullptr) << dlerror();
     ASSERT_EQ(dlsym(Knihovna().k, "falesna_canberra_prehrano"), nullptr);
     setenv("CANBERRA_DRIVER", "alsa", 1);
@@ -136,7 +138,7 @@ TEST_F(Zvonění, WithoutASoundDeviceTheRealLibraryRingsTheBellQuietly) {
 // A sound server that stops answering keeps the library's opening waiting for
 // good. The beep still returns, the game goes on, and beeps meanwhile ring the
 // window system's bell; the window goes away without waiting for the server.
-TEST_F(Zvonění, AStuckSoundServerNeitherBlocksNorSilencesTheGame) {
+TEST_F(Zvonění, ZaseknutýZvukovýServerHruNezdržíAniNeumlčí) {
     režim("vazne");
     auto z = std::make_unique<Zvonek>();
     z->zazvoň();
@@ -155,23 +157,27 @@ TEST_F(Zvonění, AStuckSoundServerNeitherBlocksNorSilencesTheGame) {
 // thread half a second and leaves it behind. A guard thread lets the server
 // answer after 10 s, so a window that waits for the server shows as an exit
 // that took that long instead of a test that never ends.
-TEST_F(Zvonění, AStuckSoundServerDoesNotHoldTheWindowAtExit) {
+TEST_F(Zvonění, ZaseknutýZvukovýServerNezdržíOknoNaKonci) {
     režim("vazne");
     auto t = std::make_unique<PevnéOkno>();
     t->okno.zvonek.zazvoň();
     ASSERT_TRUE(načtena());
     Knihovna k;
     ASSERT_TRUE(počkej([&] { return k.otevírá(); }));
+    // The server answers only when the watch releases it, after 10 s; the
+    // window must be gone before that, not because of it.
     std::mutex zámek;
     std::condition_variable změna;
     bool hotovo = false;
+    bool uvolněnoHlídkou = false;
     std::thread hlídka([&] {
         std::unique_lock z(zámek);
-        if (!změna.wait_for(z, std::chrono::seconds(10), [&] { return hotovo; })) k.uvolni();
+        if (!změna.wait_for(z, std::chrono::seconds(10), [&] { return hotovo; })) {
+            uvolněnoHlídkou = true;
+            k.uvolni();
+        }
     });
-    const auto začátek = std::chrono::steady_clock::now();
     t.reset(); // the window, and its bell, while the server hangs
-    const auto trvání = std::chrono::steady_clock::now() - začátek;
     {
         std::lock_guard z(zámek);
         hotovo = true;
@@ -179,14 +185,11 @@ TEST_F(Zvonění, AStuckSoundServerDoesNotHoldTheWindowAtExit) {
     změna.notify_all();
     hlídka.join();
     k.uvolni();
-    EXPECT_LT(trvání, std::chrono::seconds(5))
-        << "the window took "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(trvání).count()
-        << " ms to go away";
+    EXPECT_FALSE(uvolněnoHlídkou) << "the window went away only once the sound server answered";
 }
 
 // A face-up card beeps through the bell: Enter twice on the same card.
-TEST_F(Zvonění, AFaceUpCardPlaysTheBell) {
+TEST_F(Zvonění, OtočenáKartaZahrajeZvonek) {
     režim("hraje");
     PevnéOkno t;
     ASSERT_TRUE(t.ukaž());

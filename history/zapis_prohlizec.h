@@ -13,12 +13,16 @@
 
 #include "historie.h"
 
+namespace dvojkar {
+
 namespace web {
 
 // `hotovo` gets the outcome once the storage has answered; a block the
 // storage refused is reported as not saved, though it stays in the file
 // until the page is closed.
 void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
-                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo);
+                   std::function<void(const ZápisHistorie&)> hotovo);
 
 } // namespace web
+
+} // namespace dvojkar

@@ -9,12 +9,14 @@
 #include <map>
 #include <utility>
 
+namespace dvojkar {
+
 namespace {
 
 struct Čekající {
-    dvojkar::ZápisHistorie zápis;
+    ZápisHistorie zápis;
     QString soubor;
-    std::function<void(const dvojkar::ZápisHistorie&)> hotovo;
+    std::function<void(const ZápisHistorie&)> hotovo;
 };
 
 // The writes whose blocks wait for the storage's answer, by number.
@@ -62,13 +64,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void dvojkar_ulozeno(int číslo, int chyba) {
 namespace web {
 
 void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> řádky, QString soubor,
-                   std::function<void(const dvojkar::ZápisHistorie&)> hotovo) {
+                   std::function<void(const ZápisHistorie&)> hotovo) {
     // From the event loop, as a thread's outcome would come: the evaluation
     // is on screen before it is known.
     QTimer::singleShot(0, QCoreApplication::instance(),
                        [kdy, místní, řádky = std::move(řádky), soubor = std::move(soubor),
                         hotovo = std::move(hotovo)]() mutable {
-                           const dvojkar::ZápisHistorie zápis =
+                           const ZápisHistorie zápis =
                                dvojkar::zapišHistorii(kdy, místní, řádky, soubor);
                            if (!zápis.zapsáno) {
                                hotovo(zápis);
@@ -82,3 +84,5 @@ void zapišHistorii(QDateTime kdy, QLocale místní, std::vector<std::string> ř
 }
 
 } // namespace web
+
+} // namespace dvojkar

@@ -40,23 +40,26 @@ Ohlašovatel::Ohlašovatel(QWidget* rodič) : QWidget(rodič) {
         return true;
     }();
     (void)nainstalováno;
+    setObjectName(QStringLiteral("Oznamovatel"));
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    prvekHlášení = new Hlášení(this);
-    prvekHlášení->setGeometry(0, 0, 0, 0);
-    prvekHlášení->setFocusPolicy(Qt::NoFocus);
-    text = new QLabel(prvekHlášení);
-    text->setGeometry(0, 0, 0, 0);
+    Hlášení = new dvojkar::Hlášení(this);
+    Hlášení->setObjectName(QStringLiteral("Hlášení"));
+    Hlášení->setGeometry(0, 0, 0, 0);
+    Hlášení->setFocusPolicy(Qt::NoFocus);
+    Text = new QLabel(Hlášení);
+    Text->setObjectName(QStringLiteral("Text"));
+    Text->setGeometry(0, 0, 0, 0);
 }
 
 void Ohlašovatel::ohlaš(const QString& věta) {
     poslední = věta;
     ++počet;
-    text->setText(věta);
+    Text->setText(věta);
     if (!čtečkaPoslouchá()) return;
     // The widget itself stays as it is: visible, and of no size.
-    QAccessibleEvent ukázání(prvekHlášení, QAccessible::ObjectShow);
+    QAccessibleEvent ukázání(Hlášení, QAccessible::ObjectShow);
     pošliOznámení(&ukázání);
 }
 
