@@ -10,7 +10,6 @@
 // holds every game and the window has been painted), offscreen.
 //   bench_rychlost --zapis FILE GAMES   only writes such a file
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -27,8 +26,7 @@
 #include <vector>
 
 #include "ctenar.h"
-#include "historie.h"
-#include "radky.h"
+#include "vzorek.h"
 
 using namespace dvojkar;
 
@@ -39,26 +37,10 @@ bool napiš(const QString& soubor, int her) {
     QFile f(soubor);
     if (!f.open(QIODevice::WriteOnly)) return false;
     const QLocale cs(QStringLiteral("cs_CZ"));
-    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
-    unsigned n = 18;
+    VzorováHistorie vzorek({});
     QByteArray bajty;
     for (int i = 0; i < her; ++i) {
-        kdy = kdy.addSecs(3600 + 60 * (i % 7));
-        n = n * 1103515245u + 12345u;
-        const int hráčů = 1 + int(n >> 16) % 10;
-        std::vector<std::string> řádky;
-        int64_t body = 0, pokusy = 0, zbývá = 36;
-        for (int p = 0; p < hráčů; ++p) {
-            n = n * 1103515245u + 12345u;
-            const int64_t b = p + 1 == hráčů ? zbývá : int64_t(n >> 16) % (zbývá + 1);
-            const int64_t k = b + int64_t(n >> 8) % 30;
-            zbývá -= b;
-            řádky.push_back(řádekHráče(p + 1, b, k, ","));
-            body += b;
-            pokusy += k;
-        }
-        řádky.push_back(řádekCelkem(body, pokusy, ","));
-        bajty += blokHistorie(řádekData(kdy, cs), řádky).bajty;
+        bajty += blokHry(vzorek.další(), cs);
         if (bajty.size() > (1 << 20)) {
             if (f.write(bajty) != bajty.size()) return false;
             bajty.clear();

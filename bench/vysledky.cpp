@@ -23,6 +23,7 @@
 #include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
+#include "vzorek.h"
 
 using namespace dvojkar;
 
@@ -49,36 +50,27 @@ long rssKiB() {
 // Games of two to four players, one an evening-like hour apart, as the game writes them.
 QByteArray historie(int her) {
     const QLocale cs(QStringLiteral("cs_CZ"));
+    VzorováHistorie vzorek({.hráčůOd = 2, .hráčůDo = 4, .náhodně = false});
     QByteArray bajty;
-    QDateTime kdy(QDate(2000, 1, 1), QTime(18, 0));
-    unsigned n = 18;
-    for (int i = 0; i < her; ++i) {
-        kdy = kdy.addSecs(3600 + 60 * (i % 7));
-        const int hráčů = 2 + i % 3;
-        std::vector<std::string> řádky;
-        int64_t body = 0, pokusy = 0, zbývá = 36;
-        for (int p = 0; p < hráčů; ++p) {
-            n = n * 1103515245u + 12345u;
-            const int64_t b = p + 1 == hráčů ? zbývá : int64_t(n >> 16) % (zbývá + 1);
-            const int64_t k = b + int64_t(n >> 8) % 30;
-            zbývá -= b;
-            řádky.push_back(řádekHráče(p + 1, b, k, ","));
-            body += b;
-            pokusy += k;
-        }
-        řádky.push_back(řádekCelkem(body, pokusy, ","));
-        bajty += blokHistorie(řádekData(kdy, cs), řádky).bajty;
-    }
+    for (int i = 0; i < her; ++i) bajty += blokHry(vzorek.další(), cs);
     return bajty;
 }
 
-double ukaž(const QString& soubor) {
+// From making the window to everything painted once; and the longest the
+// window's thread was busy at a time meanwhile, after the window was shown.
+double ukaž(const QString& soubor, double* nejdelšíKrok = nullptr) {
     const auto začátek = Hodiny::now();
     {
         OknoVýsledků okno;
         okno.otevři(soubor);
         okno.show();
-        while (okno.čte()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        double nejdelší = 0;
+        while (okno.čte()) {
+            const auto krok = Hodiny::now();
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            nejdelší = std::max(nejdelší, ms(Hodiny::now() - krok));
+        }
+        if (nejdelšíKrok) *nejdelšíKrok = nejdelší;
         // Everything painted once: the table, the summary, the chart.
         (void)okno.grab();
     }
@@ -119,14 +111,17 @@ int main(int argc, char* argv[]) {
     h = Historie{};
 
     ukaž(prázdný); // warm-up: fonts, styles, the first window
-    std::vector<double> prázdné, plné;
+    std::vector<double> prázdné, plné, kroky;
     for (int i = 0; i < 5; ++i) {
         prázdné.push_back(ukaž(prázdný));
-        plné.push_back(ukaž(velký));
+        double krok = 0;
+        plné.push_back(ukaž(velký, &krok));
+        kroky.push_back(krok);
     }
     const double a = medián(prázdné), b = medián(plné);
-    std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f\n", a, her,
-                b, b / a);
+    std::printf("show, median of 5: empty history %.1f ms, %d games %.1f ms, ratio %.1f; the "
+                "window's thread busy for at most %.1f ms at a time\n",
+                a, her, b, b / a, medián(kroky));
 
     // A game appended while the window is open: from the write to the table
     // holding it, and the longest the window's thread was busy meanwhile.

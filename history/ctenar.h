@@ -16,23 +16,33 @@
 
 namespace dvojkar {
 
-// Points and attempts of one player, or the sums of a game.
+// Points and attempts of one player, or the sums of a game. Packed into one
+// word, as a long history holds eleven of them per game: the points within
+// −128 … 127, the attempts within ±2^55, room enough for what the reader
+// accepts (a player's 0 … 36 points and at most 2^31 − 1 attempts, the sums
+// of ten such players).
 struct VýsledekHráče {
-    int64_t body = 0;
-    int64_t pokusy = 0;
+    int64_t body : 8 = 0;
+    int64_t pokusy : 56 = 0;
 };
+static_assert(sizeof(VýsledekHráče) == 8);
+// The most attempts one VýsledekHráče holds.
+constexpr int64_t NEJVÍC_POKUSŮ_ZÁZNAMU = (int64_t(1) << 55) - 1;
 
 // One block of the file: one finished game.
 struct ZáznamHry {
-    QDateTime kdy;     // local time; invalid when the date line could not be read
-    QString datum;     // the date line as written, kept only when it could not be read
-    int64_t řádek = 0; // the number of the date line in the file, from 1
-    int8_t početHráčů = 0;
+    QDateTime kdy; // local time; invalid when the date line could not be read
+    QString datum; // the date line as written, kept only when it could not be read
+    // The number of the date line in the file, from 1 (below 2^55: no file
+    // has that many lines), and how many played; one word.
+    int64_t řádek : 56 = 0;
+    int64_t početHráčů : 8 = 0;
     std::array<VýsledekHráče, 10> hráči{};
     VýsledekHráče celkem;
 
     bool čitelnéDatum() const { return kdy.isValid(); }
 };
+static_assert(sizeof(ZáznamHry) <= 128);
 
 // Consecutive line numbers od … do that were passed over.
 struct ÚsekŘádků {

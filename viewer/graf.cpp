@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <thread>
 
 #include "pocty.h"
 
@@ -23,6 +25,9 @@ namespace {
 QAccessibleInterface* továrnaPřístupnosti(const QString& třída, QObject* objekt);
 
 constexpr qint64 DEN = 86'400'000;
+
+// Histories up to this many games have their chart's lines made on a few threads.
+constexpr size_t SOUBĚŽNĚ_DO_HER = 250'000;
 
 const char* const MĚSÍCE[] = {"led", "úno", "bře", "dub", "kvě", "čvn",
                               "čvc", "srp", "zář", "říj", "lis", "pro"};
@@ -150,9 +155,115 @@ QSize Graf::minimumSizeHint() const {
     return {em * 16, em * 8};
 }
 
-void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
+namespace {
+
+// The places along the chart: the total's points, which every game with
+// attempts has; and the range of time and the span of the average they give.
+void rozmísti(Graf::Podklad& p, const ŘadaGrafu& celkem) {
+    p.místa.reserve(celkem.body.size());
+    for (const BodŘady& b : celkem.body) {
+        p.místa.push_back({b.kdy, b.hra});
+        p.her += b.her;
+    }
+    p.kHry.assign(p.historie->hry.size(), -1);
+    for (size_t k = 0; k < p.místa.size(); ++k)
+        p.kHry[size_t(p.místa[k].hra)] = static_cast<int>(k);
+    p.začátek = p.místa.empty() ? 0 : p.místa.front().kdy;
+    p.konec = p.místa.empty() ? 0 : p.místa.back().kdy;
+    if (p.agregace != Agregace::Hra && !p.místa.empty())
+        p.konec = std::max(p.konec, p.začátek + DEN);
+    p.rozpětí = rozpětíPrůměru(p.konec - p.začátek);
+}
+
+// A line as the chart keeps it: each point at its place, with its moving
+// average, and the average reduced to the chart's spans.
+Graf::Řada řadaGrafuZ(const ŘadaGrafu& n, const Graf::Podklad& p) {
+    // Which of the JEMNOST spans of the chart's time a point falls in.
+    const auto úsekČasu = [&p](qint64 kdy) {
+        return p.konec > p.začátek ? (kdy - p.začátek) * Graf::JEMNOST / (p.konec - p.začátek + 1)
+                                   : 0;
+    };
+    const bool hry = p.agregace == Agregace::Hra;
+    Graf::Řada r{
+        n.osoba, n.osoba < 0 ? QStringLiteral("Celkem") : p.lidé->jméno(n.osoba), {}, {}, {}, {}};
+    const std::vector<double> průměr =
+        hry ? klouzavýPrůměr(n.body, p.rozpětí) : std::vector<double>();
+    r.body.reserve(n.body.size());
+    if (!hry) r.her.reserve(n.body.size());
+    r.úseky.reserve(std::min<size_t>(n.body.size(), Graf::JEMNOST));
+    size_t k = 0;
+    for (size_t i = 0; i < n.body.size(); ++i) {
+        const BodŘady& b = n.body[i];
+        if (hry) {
+            k = size_t(p.kHry[size_t(b.hra)]);
+        } else {
+            while (k < p.místa.size() && p.místa[k].kdy < b.kdy) ++k;
+            r.her.push_back(b.her);
+        }
+        const double hodnota = průměr.empty() ? b.podíl : průměr[i];
+        r.body.push_back(
+            {static_cast<int>(k), static_cast<float>(b.podíl), static_cast<float>(hodnota)});
+        // The spans: painting then costs the spans, not the games.
+        if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
+            r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
+        } else {
+            Graf::Úsek& u = r.úseky.back();
+            u.nejmíň = std::min(u.nejmíň, hodnota);
+            u.nejvíc = std::max(u.nejvíc, hodnota);
+            u.poslední = hodnota;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+Graf::Podklad Graf::připrav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
+                            std::shared_ptr<const Lidé> lidé, Agregace agregace,
+                            const std::atomic<bool>* zrušit) {
+    Podklad p;
+    p.historie = historie ? std::move(historie) : std::make_shared<Historie>();
+    p.lidé = lidé ? std::move(lidé) : std::make_shared<Lidé>();
+    p.agregace = agregace;
+    const std::vector<ZáznamHry>& hry = p.historie->hry;
+    const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
+    // The total's line, the longest, first made and its points let go; a
+    // line at a time, each person's points gone once they are the chart's.
+    std::optional<ŘadaGrafu> celkem = řadaGrafu(hry, časy, *p.lidé, agregace, -1, zrušit);
+    rozmísti(p, *celkem);
+    Řada součet = řadaGrafuZ(*celkem, p);
+    celkem.reset();
+    // The people's lines, on a few threads where the games are few enough
+    // that a line's passing points on each cost little; in turn otherwise,
+    // so that a long history holds those of one line at a time.
+    const int lidí = p.lidé->počet();
+    std::vector<std::optional<Řada>> řady(size_t(std::max(lidí, 0)));
+    std::atomic<int> další{0};
+    const auto práce = [&] {
+        for (int o = další++; o < lidí; o = další++) {
+            if (zrušit && zrušit->load(std::memory_order_relaxed)) break;
+            const ŘadaGrafu n = řadaGrafu(hry, časy, *p.lidé, agregace, o, zrušit);
+            if (!n.body.empty()) řady[size_t(o)] = řadaGrafuZ(n, p);
+        }
+    };
+    std::vector<std::thread> pomocníci;
+    if (hry.size() <= SOUBĚŽNĚ_DO_HER)
+        for (int i = 1; i < std::min(lidí, 4); ++i) pomocníci.emplace_back(práce);
+    práce();
+    for (std::thread& t : pomocníci) t.join();
+    for (std::optional<Řada>& ř : řady)
+        if (ř) p.řady.push_back(std::move(*ř));
+    p.řady.push_back(std::move(součet));
+    return p;
+}
+
+void Graf::nastav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
                   std::shared_ptr<const Lidé> lidé, Agregace agregace,
                   const std::vector<int>& bezOsob) {
+    nastav(připrav(std::move(historie), výběr, std::move(lidé), agregace), bezOsob);
+}
+
+void Graf::nastav(Podklad podklad, const std::vector<int>& bezOsob) {
     const int předtím = zvolenáHra();
     // The keyboard stays on the same person's line, if it is still there; a
     // chart that had no games yet starts on the first line.
@@ -160,61 +271,19 @@ void Graf::nastav(std::shared_ptr<const Historie> historie, std::vector<int> vý
                                   !historieGrafu->hry.empty()
                               ? řady[size_t(řada)].osoba
                               : std::numeric_limits<int>::min();
-    historieGrafu = std::move(historie);
-    lidéGrafu = lidé ? std::move(lidé) : std::make_shared<Lidé>();
-    zvolenáAgregace = agregace;
-    std::vector<ŘadaGrafu> nové = řadyGrafu(historieGrafu->hry, výběr, *lidéGrafu, agregace);
-    // The places: the total's points, which every game with attempts has.
-    const ŘadaGrafu& celkem = nové.back();
-    místa.clear();
-    místa.reserve(celkem.body.size());
-    for (const BodŘady& b : celkem.body) místa.push_back({b.kdy, b.hra});
-    kHry.assign(historieGrafu->hry.size(), -1);
-    for (size_t k = 0; k < místa.size(); ++k) kHry[size_t(místa[k].hra)] = static_cast<int>(k);
-    začátek = místa.empty() ? 0 : místa.front().kdy;
-    konec = místa.empty() ? 0 : místa.back().kdy;
-    if (agregace != Agregace::Hra && !místa.empty()) konec = std::max(konec, začátek + DEN);
-    zvolenéRozpětí = rozpětíPrůměru(konec - začátek);
-    řady.clear();
-    řady.reserve(nové.size());
-    // Which of the JEMNOST spans of the chart's time a point falls in.
-    const auto úsekČasu = [this](qint64 kdy) {
-        return konec > začátek ? (kdy - začátek) * JEMNOST / (konec - začátek + 1) : 0;
-    };
-    for (const ŘadaGrafu& n : nové) {
-        if (std::find(bezOsob.begin(), bezOsob.end(), n.osoba) != bezOsob.end()) continue;
-        Řada r{n.osoba,
-               n.osoba < 0 ? QStringLiteral("Celkem") : lidéGrafu->jméno(n.osoba),
-               {},
-               {},
-               {}};
-        const std::vector<double> průměr = agregace == Agregace::Hra
-                                               ? klouzavýPrůměr(n.body, zvolenéRozpětí)
-                                               : std::vector<double>();
-        r.body.reserve(n.body.size());
-        r.úseky.reserve(std::min<size_t>(n.body.size(), JEMNOST));
-        size_t k = 0;
-        for (size_t i = 0; i < n.body.size(); ++i) {
-            const BodŘady& b = n.body[i];
-            if (agregace == Agregace::Hra) {
-                k = size_t(kHry[size_t(b.hra)]);
-            } else {
-                while (k < místa.size() && místa[k].kdy < b.kdy) ++k;
-            }
-            const double hodnota = průměr.empty() ? b.podíl : průměr[i];
-            r.body.push_back({static_cast<int>(k), b.podíl, hodnota, b.her});
-            // The spans: painting then costs the spans, not the games.
-            if (r.úseky.empty() || úsekČasu(r.úseky.back().kdy) != úsekČasu(b.kdy)) {
-                r.úseky.push_back({b.kdy, hodnota, hodnota, hodnota, hodnota});
-            } else {
-                Úsek& u = r.úseky.back();
-                u.nejmíň = std::min(u.nejmíň, hodnota);
-                u.nejvíc = std::max(u.nejvíc, hodnota);
-                u.poslední = hodnota;
-            }
-        }
-        řady.push_back(std::move(r));
-    }
+    historieGrafu = std::move(podklad.historie);
+    lidéGrafu = std::move(podklad.lidé);
+    zvolenáAgregace = podklad.agregace;
+    řady = std::move(podklad.řady);
+    std::erase_if(řady, [&](const Řada& r) {
+        return r.osoba >= 0 && std::find(bezOsob.begin(), bezOsob.end(), r.osoba) != bezOsob.end();
+    });
+    místa = std::move(podklad.místa);
+    kHry = std::move(podklad.kHry);
+    začátek = podklad.začátek;
+    konec = podklad.konec;
+    zvolenéRozpětí = podklad.rozpětí;
+    herCelkem = podklad.her;
     řada = 0;
     for (int i = 0; i < static_cast<int>(řady.size()); ++i)
         if (řady[size_t(i)].osoba == osobaŘady) řada = i;
@@ -234,7 +303,8 @@ int Graf::zvolenáHra() const {
 
 void Graf::zvolHru(int hra) {
     int k = -1;
-    if (hra >= 0 && hra < static_cast<int>(historieGrafu->hry.size())) {
+    // (Games appended since the chart was made are not in it.)
+    if (hra >= 0 && hra < static_cast<int>(kHry.size())) {
         k = kHry[size_t(hra)];
         const ZáznamHry& h = historieGrafu->hry[size_t(hra)];
         if (k < 0 && zvolenáAgregace != Agregace::Hra && h.čitelnéDatum()) {
@@ -264,6 +334,11 @@ const Graf::Bod* Graf::bodŘady(int r, int k) const {
     return it != body.end() && it->k == k ? &*it : nullptr;
 }
 
+int Graf::herBodu(int r, const Bod* b) const {
+    const Řada& ř = řady[size_t(r)];
+    return ř.her.empty() ? 1 : ř.her[size_t(b - ř.body.data())];
+}
+
 QString Graf::jménoŘady(int r) const {
     return r >= 0 && r < static_cast<int>(řady.size()) ? řady[size_t(r)].jméno : QString();
 }
@@ -288,15 +363,24 @@ QString Graf::popisBodu(int r, int k) const {
     QString text;
     if (zvolenáAgregace == Agregace::Hra) {
         const ZáznamHry& h = historieGrafu->hry[size_t(místa[size_t(k)].hra)];
+        // The rate as the game gives it: of the person's first place in it
+        // that has one, as the line's first point there is.
+        double podílHry = podíl(h.celkem);
+        if (ř.osoba >= 0) {
+            const std::array<int, 10> kdo = lidéGrafu->osobyHry(h);
+            for (int m = h.početHráčů - 1; m >= 0; --m)
+                if (kdo[size_t(m)] == ř.osoba && podíl(h.hráči[size_t(m)]) >= 0)
+                    podílHry = podíl(h.hráči[size_t(m)]);
+        }
         text = textData(h) + QStringLiteral(", ") + ř.jméno + QStringLiteral(", úspěšnost ") +
-               QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" %, průměr za ") +
+               QLocale().toString(podílHry, 'f', 1) + QStringLiteral(" %, průměr za ") +
                textRozpětí(zvolenéRozpětí) + QLatin1Char(' ') +
                QLocale().toString(b->průměr, 'f', 1) + QStringLiteral(" %");
     } else {
         text = textAgregace(zvolenáAgregace, místa[size_t(k)].kdy) + QStringLiteral(", ") +
                ř.jméno + QStringLiteral(", průměrná úspěšnost ") +
                QLocale().toString(b->podíl, 'f', 1) + QStringLiteral(" % z ") +
-               početně(b->her, "hry", "her", "her");
+               početně(herBodu(r, b), "hry", "her", "her");
     }
     if (skrytá(r)) text += QStringLiteral(" (čára skryta)");
     return text;
@@ -652,8 +736,7 @@ void Graf::kresliOsy(QPainter& malíř, const QRectF& p) const {
     }
     const ZáznamHry& první = historieGrafu->hry[size_t(místa.front().hra)];
     const ZáznamHry& poslední = historieGrafu->hry[size_t(místa.back().hra)];
-    int her = 0;
-    for (const Bod& b : řady.back().body) her += b.her;
+    const int64_t her = herCelkem;
     QString osa =
         her == 1 ? QStringLiteral("1 hra: %1").arg(textData(první))
                  : QStringLiteral("%1 od %2 do %3")

@@ -12,6 +12,7 @@
 #include <QPolygonF>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -29,12 +30,59 @@ public:
     // than a screen has pixel columns.
     static constexpr int JEMNOST = 8192;
 
+    // Twelve bytes, as a long history has millions: the rates in single
+    // precision (what is drawn and, for an average, told; a game's own rate
+    // is told from the game).
+    struct Bod {
+        int k;        // the place along the chart
+        float podíl;  // its rate
+        float průměr; // the moving average up to it (a game's point; an average's is its rate)
+    };
+    // The average over one of JEMNOST equal spans of the chart's time: its
+    // first, lowest, highest and last value, and the time of the first.
+    struct Úsek {
+        qint64 kdy;
+        double první, nejmíň, nejvíc, poslední;
+    };
+    struct Řada {
+        int osoba; // -1 for the total
+        QString jméno;
+        std::vector<Bod> body;
+        std::vector<int> her;    // games in each point of an average; none for games
+        std::vector<Úsek> úseky; // of the average, built with the line
+        QPolygonF čára;          // the reduced average, for the current size
+    };
+    struct Místo {
+        qint64 kdy;
+        int hra;
+    };
+    // Everything the chart shows of the games chosen, worked out apart from
+    // any chart: on any thread, and then handed to one.
+    struct Podklad {
+        std::shared_ptr<const Historie> historie;
+        std::shared_ptr<const Lidé> lidé;
+        Agregace agregace = Agregace::Hra;
+        std::vector<Řada> řady;   // a line per person who played, the total's last
+        std::vector<Místo> místa; // the total's points, in time order
+        std::vector<int> kHry;    // game → place, -1 outside the chart
+        qint64 začátek = 0, konec = 0;
+        qint64 rozpětí = 0;
+        int64_t her = 0; // games the total's points stand for
+    };
+
     explicit Graf(QWidget* rodič = nullptr);
 
-    // The games chosen (indices into the history), who sat where, how the
-    // points are made, and the people whose lines are left out (the total
-    // still counts their games).
-    void nastav(std::shared_ptr<const Historie> historie, std::vector<int> výběr,
+    // The games chosen (indices into the history), who sat where and how the
+    // points are made; the lines of each person, made a line at a time.
+    // Called off once *zrušit turns true, with what is made by then.
+    static Podklad připrav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
+                           std::shared_ptr<const Lidé> lidé, Agregace agregace = Agregace::Hra,
+                           const std::atomic<bool>* zrušit = nullptr);
+    // Shows what připrav() made, without the lines of the people in bezOsob
+    // (the total still counts their games); costs the lines, not the games.
+    void nastav(Podklad podklad, const std::vector<int>& bezOsob = {});
+    // Both at once.
+    void nastav(std::shared_ptr<const Historie> historie, const std::vector<int>& výběr,
                 std::shared_ptr<const Lidé> lidé, Agregace agregace = Agregace::Hra,
                 const std::vector<int>& bezOsob = {});
     // The game chosen elsewhere; a game outside the chart leaves no point chosen.
@@ -79,30 +127,6 @@ protected:
     void focusOutEvent(QFocusEvent*) override;
 
 private:
-    struct Bod {
-        int k;         // the place along the chart
-        double podíl;  // its rate
-        double průměr; // the moving average up to it
-        int her;       // games in it
-    };
-    // The average over one of JEMNOST equal spans of the chart's time: its
-    // first, lowest, highest and last value, and the time of the first.
-    struct Úsek {
-        qint64 kdy;
-        double první, nejmíň, nejvíc, poslední;
-    };
-    struct Řada {
-        int osoba; // -1 for the total
-        QString jméno;
-        std::vector<Bod> body;
-        std::vector<Úsek> úseky; // of the average, built with the line
-        QPolygonF čára;          // the reduced average, for the current size
-    };
-    struct Místo {
-        qint64 kdy;
-        int hra;
-    };
-
     QRectF plocha() const;
     double xMísta(const QRectF& plocha, int k) const;
     double xČasu(const QRectF& plocha, qint64 kdy) const;
@@ -113,6 +137,7 @@ private:
     void zvolK(int k, bool ohlásit);
     void ohlašPřístupnosti();
     const Bod* bodŘady(int řada, int k) const;
+    int herBodu(int řada, const Bod* b) const;
     void rozlož() const; // the legend's places and the reduced lines, for the current size
     QString popisBodu(int řada, int k) const;
 
@@ -129,6 +154,7 @@ private:
     std::set<int> skryté;          // people hidden, -1 for the total
     qint64 začátek = 0, konec = 0; // the range of time shown
     qint64 zvolenéRozpětí = 0;
+    int64_t herCelkem = 0;
     int zvolenéK = -1;
     int nadK = -1; // under the mouse
     int řada = 0;

@@ -52,25 +52,37 @@ QString textData(const ZáznamHry& hra) {
     return místní.toString(hra.kdy, QLocale::ShortFormat);
 }
 
+namespace {
+
+// Whether a long loop is to stop: looked at every 2^16 rounds.
+bool zrušeno(const std::atomic<bool>* zrušit, size_t i) {
+    return (i & 0xFFFF) == 0 && zrušit && zrušit->load(std::memory_order_relaxed);
+}
+
+} // namespace
+
+qint64 ČasyHer::operator()(const QDateTime& kdy) {
+    const QDate d = kdy.date();
+    if (d != den) {
+        den = d;
+        const QDateTime začátek = d.startOfDay();
+        začátekDne = začátek.toMSecsSinceEpoch();
+        celýDen = začátek.time() == QTime(0, 0) &&
+                  d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000;
+    }
+    return celýDen ? začátekDne + kdy.time().msecsSinceStartOfDay() : kdy.toMSecsSinceEpoch();
+}
+
 std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry) {
     std::vector<qint64> d;
     d.reserve(hry.size());
     qint64 předchozí = std::numeric_limits<qint64>::min();
+    ČasyHer čas;
     for (const ZáznamHry& h : hry) {
-        if (h.čitelnéDatum()) předchozí = h.kdy.toMSecsSinceEpoch();
+        if (h.čitelnéDatum()) předchozí = čas(h.kdy);
         d.push_back(předchozí);
     }
     return d;
-}
-
-std::vector<int> hryObdobí(const std::vector<ZáznamHry>& hry, Období období, const QDateTime& teď) {
-    std::vector<int> výběr;
-    const QDateTime od = teď.addDays(období == Období::Dní7 ? -7 : -30);
-    for (size_t i = 0; i < hry.size(); ++i) {
-        if (období != Období::Vše && (!hry[i].čitelnéDatum() || hry[i].kdy < od)) continue;
-        výběr.push_back(static_cast<int>(i));
-    }
-    return výběr;
 }
 
 std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filtr,
@@ -95,13 +107,17 @@ std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filt
         break;
     }
     const bool celé = !od.isValid() && !po.isValid();
+    const qint64 odMs = od.isValid() ? od.toMSecsSinceEpoch() : 0;
+    const qint64 poMs = po.isValid() ? po.toMSecsSinceEpoch() : 0;
+    ČasyHer čas;
     for (size_t i = 0; i < hry.size(); ++i) {
         const ZáznamHry& h = hry[i];
         if (filtr.hráčů != 0 && h.početHráčů != filtr.hráčů) continue;
         if (!celé) {
             if (!h.čitelnéDatum()) continue;
-            if (od.isValid() && h.kdy < od) continue;
-            if (po.isValid() && !(h.kdy < po)) continue;
+            const qint64 kdy = čas(h.kdy);
+            if (od.isValid() && kdy < odMs) continue;
+            if (po.isValid() && kdy >= poMs) continue;
         }
         výběr.push_back(static_cast<int>(i));
     }
@@ -116,7 +132,7 @@ int64_t sečti(int64_t a, int64_t b) {
 
 std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
                                     const std::vector<int>& výběr, const Lidé& lidé,
-                                    const QDateTime& teď) {
+                                    const QDateTime& teď, const std::atomic<bool>* zrušit) {
     const size_t n = size_t(lidé.počet());
     std::vector<SouhrnOsoby> s(n);
     struct Průběh {
@@ -128,9 +144,14 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
         std::array<int64_t, 11> velikostí{};
     };
     std::vector<Průběh> p(n);
-    const QDateTime hranice = teď.addDays(-30), začátek = teď.addDays(-60);
+    const qint64 teďMs = teď.toMSecsSinceEpoch();
+    const qint64 hranice = teď.addDays(-30).toMSecsSinceEpoch();
+    const qint64 začátek = teď.addDays(-60).toMSecsSinceEpoch();
+    ČasyHer čas;
     for (size_t i = 0; i < n; ++i) s[i].osoba = static_cast<int>(i);
-    for (int index : výběr) {
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int index = výběr[j];
         const ZáznamHry& h = hry[size_t(index)];
         const Vítězové v = vítězové(h);
         const std::array<int, 10> kdo = lidé.osobyHry(h);
@@ -157,11 +178,12 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
             if (podílHry < 0) continue;
             q.součet += podílHry;
             ++q.sPokusy;
-            if (h.čitelnéDatum() && h.kdy <= teď) {
-                if (h.kdy > hranice) {
+            const qint64 kdy = h.čitelnéDatum() ? čas(h.kdy) : 0;
+            if (h.čitelnéDatum() && kdy <= teďMs) {
+                if (kdy > hranice) {
                     q.nedávno += podílHry;
                     ++q.nedávnoHer;
-                } else if (h.kdy > začátek) {
+                } else if (kdy > začátek) {
                     q.předtím += podílHry;
                     ++q.předtímHer;
                 }
@@ -191,7 +213,9 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
     // The best game, within the size chosen above.
     for (SouhrnOsoby& r : výsledek) {
         double nejlepší = -1;
-        for (int index : výběr) {
+        for (size_t j = 0; j < výběr.size(); ++j) {
+            if (zrušeno(zrušit, j)) return {};
+            const int index = výběr[j];
             const ZáznamHry& h = hry[size_t(index)];
             if (h.početHráčů != r.nejlepšíVelikost) continue;
             const std::array<int, 10> kdo = lidé.osobyHry(h);
@@ -209,11 +233,13 @@ std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
 }
 
 std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                            const Lidé& lidé) {
+                            const Lidé& lidé, const std::atomic<bool>* zrušit) {
     std::array<Rekord, 11> r{};
     std::array<double, 11> nejvyšší{};
     nejvyšší.fill(-1);
-    for (int index : výběr) {
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int index = výběr[j];
         const ZáznamHry& h = hry[size_t(index)];
         Rekord& k = r[size_t(h.početHráčů)];
         k.hráčů = h.početHráčů;
@@ -267,40 +293,45 @@ qint64 začátekÚseku(qint64 kdy, Agregace agregace) {
     return den.startOfDay().toMSecsSinceEpoch();
 }
 
-std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                 const Lidé& lidé, Agregace agregace) {
-    // The games in time order; equal times in the order of the file.
+std::vector<std::pair<qint64, int>> časyGrafu(const std::vector<ZáznamHry>& hry,
+                                              const std::vector<int>& výběr,
+                                              const std::atomic<bool>* zrušit) {
     std::vector<std::pair<qint64, int>> časy;
     časy.reserve(výběr.size());
-    // The local time of a day's start is looked up once per day; a day that is
-    // not 24 hours long (a change of clocks) has each game looked up itself.
-    QDate den;
-    qint64 začátekDne = 0;
-    bool celýDen = false;
-    for (int i : výběr) {
+    ČasyHer čas;
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const int i = výběr[j];
         const ZáznamHry& h = hry[size_t(i)];
         if (!h.čitelnéDatum()) continue;
-        const QDate d = h.kdy.date();
-        if (d != den) {
-            den = d;
-            začátekDne = d.startOfDay().toMSecsSinceEpoch();
-            celýDen = d.addDays(1).startOfDay().toMSecsSinceEpoch() - začátekDne == 86'400'000 &&
-                      d.startOfDay().time() == QTime(0, 0);
-        }
-        časy.emplace_back(celýDen ? začátekDne + h.kdy.time().msecsSinceStartOfDay()
-                                  : h.kdy.toMSecsSinceEpoch(),
-                          i);
+        časy.emplace_back(čas(h.kdy), i);
     }
     std::stable_sort(časy.begin(), časy.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<ŘadaGrafu> řady(size_t(lidé.počet()) + 1);
-    for (size_t o = 0; o + 1 < řady.size(); ++o) řady[o].osoba = static_cast<int>(o);
-    std::vector<double> součty(řady.size(), 0.0);
+    return časy;
+}
+
+ŘadaGrafu řadaGrafu(const std::vector<ZáznamHry>& hry,
+                    const std::vector<std::pair<qint64, int>>& časy, const Lidé& lidé,
+                    Agregace agregace, int osoba, const std::atomic<bool>* zrušit) {
+    ŘadaGrafu řada;
+    řada.osoba = osoba;
+    std::vector<BodŘady>& body = řada.body;
+    double součet = 0;
     // An average's start is looked up once per day, week or month.
     QDate úsekOd;
     qint64 úsek = 0;
-    for (const auto& [kdy, i] : časy) {
+    for (size_t j = 0; j < časy.size(); ++j) {
+        if (zrušeno(zrušit, j)) return {};
+        const auto [kdy, i] = časy[j];
         const ZáznamHry& h = hry[size_t(i)];
+        std::array<int, 10> kdo{};
+        if (osoba >= 0) {
+            kdo = lidé.osobyHry(h);
+            if (std::find(kdo.begin(), kdo.begin() + h.početHráčů, osoba) ==
+                kdo.begin() + h.početHráčů)
+                continue;
+        }
         qint64 bod = kdy;
         if (agregace != Agregace::Hra) {
             QDate d = h.kdy.date();
@@ -312,28 +343,38 @@ std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std
             }
             bod = úsek;
         }
-        const std::array<int, 10> kdo = lidé.osobyHry(h);
-        for (int m = 0; m <= h.početHráčů; ++m) {
+        // The person's places in the game (one, unless the names say otherwise), or the total.
+        for (int m = osoba < 0 ? h.početHráčů : 0; m <= h.početHráčů; ++m) {
             const bool celkem = m == h.početHráčů;
-            const size_t r = celkem ? řady.size() - 1 : size_t(kdo[size_t(m)]);
+            if (celkem != (osoba < 0) || (!celkem && kdo[size_t(m)] != osoba)) continue;
             const double p = podíl(celkem ? h.celkem : h.hráči[size_t(m)]);
             if (p < 0) continue;
-            std::vector<BodŘady>& body = řady[r].body;
             if (agregace != Agregace::Hra && !body.empty() && body.back().kdy == bod) {
                 BodŘady& b = body.back();
-                součty[r] += p;
+                součet += p;
                 ++b.her;
-                b.podíl = součty[r] / b.her;
+                b.podíl = součet / b.her;
                 b.hra = i;
             } else {
-                součty[r] = p;
+                součet = p;
                 body.push_back({bod, p, i, 1});
             }
         }
     }
+    return řada;
+}
+
+std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                                 const Lidé& lidé, Agregace agregace,
+                                 const std::atomic<bool>* zrušit) {
+    const std::vector<std::pair<qint64, int>> časy = časyGrafu(hry, výběr, zrušit);
     std::vector<ŘadaGrafu> výsledek;
-    for (ŘadaGrafu& ř : řady)
-        if (!ř.body.empty() || ř.osoba < 0) výsledek.push_back(std::move(ř));
+    for (int o = 0; o < lidé.počet(); ++o) {
+        ŘadaGrafu ř = řadaGrafu(hry, časy, lidé, agregace, o, zrušit);
+        if (!ř.body.empty()) výsledek.push_back(std::move(ř));
+    }
+    výsledek.push_back(řadaGrafu(hry, časy, lidé, agregace, -1, zrušit));
+    if (zrušit && zrušit->load()) return {};
     return výsledek;
 }
 
@@ -355,41 +396,6 @@ qint64 rozpětíPrůměru(qint64 rozsah) {
     for (qint64 dní : {1, 7, 30, 91})
         if (dvacetina <= dní * DEN) return dní * DEN;
     return 365 * DEN;
-}
-
-std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr) {
-    std::vector<SouhrnHráče> s(10);
-    std::vector<double> součetPodílů(10, 0.0);
-    std::vector<int> sPokusy(10, 0);
-    std::vector<double> nejlepšíPodíl(10, -1.0);
-    for (int i = 0; i < 10; ++i) s[static_cast<size_t>(i)].hráč = i + 1;
-    for (int index : výběr) {
-        const ZáznamHry& h = hry[static_cast<size_t>(index)];
-        const Vítězové v = vítězové(h);
-        for (int i = 0; i < h.početHráčů; ++i) {
-            const auto k = static_cast<size_t>(i);
-            SouhrnHráče& r = s[k];
-            ++r.her;
-            if (v.je(i)) ++(v.počet == 1 ? r.výher : r.remíz);
-            r.body = sečti(r.body, h.hráči[k].body);
-            r.pokusy = sečti(r.pokusy, h.hráči[k].pokusy);
-            const double p = podíl(h.hráči[k]);
-            if (p < 0) continue;
-            součetPodílů[k] += p;
-            ++sPokusy[k];
-            if (p >= nejlepšíPodíl[k]) {
-                nejlepšíPodíl[k] = p;
-                r.nejlepší = index;
-            }
-        }
-    }
-    std::vector<SouhrnHráče> výsledek;
-    for (size_t k = 0; k < 10; ++k) {
-        if (s[k].her == 0) continue;
-        if (sPokusy[k] > 0) s[k].průměr = součetPodílů[k] / sPokusy[k];
-        výsledek.push_back(s[k]);
-    }
-    return výsledek;
 }
 
 } // namespace dvojkar

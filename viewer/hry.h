@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <atomic>
 #include <vector>
 
 #include "ctenar.h"
@@ -26,6 +27,21 @@ QString textVítězů(const ZáznamHry& hra);
 // The date as the table shows it; a date that could not be read, as written.
 QString textData(const ZáznamHry& hra);
 
+// Local times as milliseconds since 1970, as QDateTime::toMSecsSinceEpoch()
+// gives them, at the cost of a look-up of the zone per day rather than per
+// game (each of which asks the C library's mktime): for games in the order of
+// their days, a day of 24 hours from midnight is looked up once; any other day
+// (a change of clocks) has each of its times looked up itself.
+class ČasyHer {
+public:
+    qint64 operator()(const QDateTime& kdy);
+
+private:
+    QDate den;
+    qint64 začátekDne = 0;
+    bool celýDen = false;
+};
+
 // The date a game is sorted and filtered by: its own, or for a date that could
 // not be read the one of the nearest readable game before it, so it keeps its
 // place in the file; as milliseconds since 1970, the least number when there
@@ -34,10 +50,6 @@ std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry);
 
 // The periods of the summary and the chart.
 enum class Období { Vše, Dní30, Dní7, Rok, Vlastní };
-
-// The games of the period, in the order of the file; a game whose date could
-// not be read belongs to the whole history only.
-std::vector<int> hryObdobí(const std::vector<ZáznamHry>& hry, Období období, const QDateTime& teď);
 
 class Lidé;
 
@@ -72,9 +84,11 @@ struct SouhrnOsoby {
     int nejlepšíVelikost = 0;
     int64_t nejdelšíSérie = 0; // games won in a row (ties and losses end it; games of one skipped)
 };
+// Gives nothing once *zrušit turns true (from another thread).
 std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
                                     const std::vector<int>& výběr, const Lidé& lidé,
-                                    const QDateTime& teď);
+                                    const QDateTime& teď,
+                                    const std::atomic<bool>* zrušit = nullptr);
 
 // Records of one size of game: the fewest attempts a whole game took (the
 // winners' names with it), and the highest rate of one person with at least
@@ -86,7 +100,7 @@ struct Rekord {
     int osobaPodílu = -1;
 };
 std::vector<Rekord> rekordy(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                            const Lidé& lidé);
+                            const Lidé& lidé, const std::atomic<bool>* zrušit = nullptr);
 
 // Two people's games together: how many, and who of them won how many; the
 // rest were ties or another player's wins.
@@ -116,8 +130,20 @@ struct ŘadaGrafu {
     int osoba = -1;
     std::vector<BodŘady> body;
 };
+// Gives nothing once *zrušit turns true (from another thread).
 std::vector<ŘadaGrafu> řadyGrafu(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
-                                 const Lidé& lidé, Agregace agregace);
+                                 const Lidé& lidé, Agregace agregace,
+                                 const std::atomic<bool>* zrušit = nullptr);
+// řadyGrafu() in two steps, a line at a time: the games chosen that have a
+// readable date as (milliseconds since 1970, game) in time order, equal times
+// in the order of the file; and from them the line of one person (osoba −1:
+// the total's), empty if the person has no point.
+std::vector<std::pair<qint64, int>> časyGrafu(const std::vector<ZáznamHry>& hry,
+                                              const std::vector<int>& výběr,
+                                              const std::atomic<bool>* zrušit = nullptr);
+ŘadaGrafu řadaGrafu(const std::vector<ZáznamHry>& hry,
+                    const std::vector<std::pair<qint64, int>>& časy, const Lidé& lidé,
+                    Agregace agregace, int osoba, const std::atomic<bool>* zrušit = nullptr);
 // The start of the day, week or month the time falls in.
 qint64 začátekÚseku(qint64 kdy, Agregace agregace);
 
@@ -127,15 +153,5 @@ std::vector<double> klouzavýPrůměr(const std::vector<BodŘady>& body, qint64 
 // A span that fits a range of time: about a twentieth of it, rounded to a
 // day, a week, a month (30 days), a quarter (91 days) or a year (365 days).
 qint64 rozpětíPrůměru(qint64 rozsah);
-
-// One row of the per-player summary.
-struct SouhrnHráče {
-    int hráč = 0; // from 1
-    int her = 0, výher = 0, remíz = 0;
-    int64_t body = 0, pokusy = 0;
-    double průměr = -1; // average of the games' rates, negative when no game had attempts
-    int nejlepší = -1;  // the game with the best rate (the latest of equals)
-};
-std::vector<SouhrnHráče> souhrn(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr);
 
 } // namespace dvojkar

@@ -46,10 +46,11 @@ void ModelHer::nastavLidi(std::shared_ptr<const Lidé> lidé) {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void ModelHer::nastav(std::shared_ptr<const Historie> historie) {
+void ModelHer::nastav(std::shared_ptr<const Historie> historie, std::vector<qint64> datumy) {
     beginResetModel();
     historieHer = std::move(historie);
-    datumŘazení = datumProŘazení(historieHer->hry);
+    datumŘazení = datumy.size() == historieHer->hry.size() ? std::move(datumy)
+                                                           : datumProŘazení(historieHer->hry);
     nejvícHráčů = 0;
     for (const ZáznamHry& h : historieHer->hry)
         nejvícHráčů = std::max<int>(nejvícHráčů, h.početHráčů);
@@ -224,14 +225,20 @@ void ModelHer::seřaď() {
     const bool sestupně = směr == Qt::DescendingOrder;
     if (sloupec == DATUM || sloupec < 0 || sloupec >= columnCount()) {
         // By date, and games of the same date (or one that could not be read)
-        // in the order of the file.
-        std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
-            const qint64 da = datumŘazení[size_t(a)];
-            const qint64 db = datumŘazení[size_t(b)];
-            const bool menší = da != db ? da < db : a < b;
-            const bool větší = da != db ? db < da : b < a;
-            return sestupně ? větší : menší;
-        });
+        // in the order of the file. A file written in time order, as the game
+        // writes it, is that order already, or that order backwards.
+        if (pořadí.size() == hry.size() && std::is_sorted(datumŘazení.begin(), datumŘazení.end())) {
+            std::iota(pořadí.begin(), pořadí.end(), 0);
+            if (sestupně) std::reverse(pořadí.begin(), pořadí.end());
+        } else {
+            std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
+                const qint64 da = datumŘazení[size_t(a)];
+                const qint64 db = datumŘazení[size_t(b)];
+                const bool menší = da != db ? da < db : a < b;
+                const bool větší = da != db ? db < da : b < a;
+                return sestupně ? větší : menší;
+            });
+        }
     } else if (sloupec == JMÉNA) {
         std::vector<QString> klíče(hry.size());
         for (size_t i = 0; i < hry.size(); ++i) klíče[i] = textJmen(hry[i], *lidéHer);

@@ -19,7 +19,9 @@ public:
     explicit ModelHer(QObject* rodič = nullptr);
 
     // New games; the sort stays as it was.
-    void nastav(std::shared_ptr<const Historie> historie);
+    // datumy, when given, are what datumProŘazení() gives for the history,
+    // worked out elsewhere.
+    void nastav(std::shared_ptr<const Historie> historie, std::vector<qint64> datumy = {});
     // The same history with games added after the ones shown: they are put
     // in their rows without sorting the others again.
     void přidej(std::shared_ptr<const Historie> historie);

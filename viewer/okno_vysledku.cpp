@@ -117,6 +117,10 @@ QString souborKZobrazení(const QString& zadaný) {
 
 OknoVýsledků::OknoVýsledků(QWidget* rodič)
     : QMainWindow(rodič), historie(std::make_shared<Historie>()), osoby(std::make_shared<Lidé>()) {
+    auto žádný = std::make_shared<SouhrnVýběru>();
+    žádný->historie = historie;
+    žádný->lidé = osoby;
+    souhrnVýběru = std::move(žádný);
     setAcceptDrops(true);
     setWindowTitle(QStringLiteral("Dvojkar – výsledky"));
     postavNabídky();
@@ -407,6 +411,9 @@ void OknoVýsledků::propoj() {
     });
 
     sledování.přečteno = [this](bool celá) { použij(sledování.historie(), celá); };
+    // Games appended go into the history the summary is worked out from.
+    sledování.předPřipojením = [this] { výpočetSouhrnu.zastav(); };
+    výpočetSouhrnu.hotovo = [this](std::shared_ptr<SouhrnVýběru> s) { ukažSouhrn(std::move(s)); };
     // The names file is small: a look at it now and then is enough.
     kontrolaJmen.setInterval(KONTROLA_MS);
     connect(&kontrolaJmen, &QTimer::timeout, this, &OknoVýsledků::zkontrolujJména);
@@ -489,7 +496,7 @@ void OknoVýsledků::použij(std::shared_ptr<const Historie> nová, bool celá) 
 
     historie = std::move(nová);
     if (celá)
-        model->nastav(historie);
+        model->nastav(historie, sledování.vezmiDatumyŘazení());
     else
         model->přidej(historie);
     if (poprvé) {
@@ -619,9 +626,15 @@ void OknoVýsledků::obnovSouhrn() {
     filtr.od = datumOd->date();
     filtr.po = datumPo->date();
     const QDateTime teď = pevnýČas.isValid() ? pevnýČas : QDateTime::currentDateTime();
-    const std::vector<ZáznamHry>& hry = historie->hry;
-    výběr = hryFiltru(hry, filtr, teď);
-    std::vector<SouhrnOsoby> řádky = souhrnOsob(hry, výběr, *osoby, teď);
+    static const Agregace agregaceVolby[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
+                                             Agregace::Měsíc};
+    výpočetSouhrnu.spusť(
+        {historie, osoby, filtr, teď, agregaceVolby[std::clamp(agregace->currentIndex(), 0, 3)]});
+}
+
+void OknoVýsledků::ukažSouhrn(std::shared_ptr<SouhrnVýběru> nový) {
+    souhrnVýběru = nový;
+    std::vector<SouhrnOsoby> řádky = nový->osoby;
     // The people shown: everyone of the games chosen in the menu, the rest
     // left out of the summary, the chart and the choices to compare; their
     // games still count for the others and the total.
@@ -635,18 +648,17 @@ void OknoVýsledků::obnovSouhrn() {
     vyplňSouhrn(řádky);
     vyplňRekordy();
     rozvrhni();
+    // And again once the window has been laid out with the new rows, which
+    // may come at any point of its showing.
+    QTimer::singleShot(0, this, &OknoVýsledků::rozvrhni);
     nabídniVzájemně(řádky);
-
-    static const Agregace agregaceVolby[] = {Agregace::Hra, Agregace::Den, Agregace::Týden,
-                                             Agregace::Měsíc};
-    grafÚspěšnosti->nastav(historie, výběr, osoby,
-                           agregaceVolby[std::clamp(agregace->currentIndex(), 0, 3)], skrytéOsoby);
+    grafÚspěšnosti->nastav(std::move(nový->graf), skrytéOsoby);
     const QModelIndex aktuální = tabulka->selectionModel()->currentIndex();
     grafÚspěšnosti->zvolHru(aktuální.isValid() ? model->hraNaŘádku(aktuální.row()) : -1);
 }
 
 void OknoVýsledků::vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky) {
-    const std::vector<ZáznamHry>& hry = historie->hry;
+    const std::vector<ZáznamHry>& hry = souhrnVýběru->historie->hry;
     souhrn->setRowCount(static_cast<int>(řádky.size()));
     for (int r = 0; r < static_cast<int>(řádky.size()); ++r) {
         const SouhrnOsoby& s = řádky[size_t(r)];
@@ -677,8 +689,8 @@ void OknoVýsledků::vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky) {
 }
 
 void OknoVýsledků::vyplňRekordy() {
-    const std::vector<ZáznamHry>& hry = historie->hry;
-    const std::vector<Rekord> rekordy = dvojkar::rekordy(hry, výběr, *osoby);
+    const std::vector<ZáznamHry>& hry = souhrnVýběru->historie->hry;
+    const std::vector<Rekord>& rekordy = souhrnVýběru->rekordy;
     přehledRekordů->setRowCount(static_cast<int>(rekordy.size()));
     for (int r = 0; r < static_cast<int>(rekordy.size()); ++r) {
         const Rekord& k = rekordy[size_t(r)];
@@ -817,12 +829,13 @@ void OknoVýsledků::obnovVzájemně() {
     if (a < 0 || b < 0 || a == b) {
         výsledekVzájemně->setText(QStringLiteral("Zvolte dva různé hráče."));
     } else {
-        const Vzájemně v = vzájemně(historie->hry, výběr, *osoby, a, b);
+        const Vzájemně v =
+            vzájemně(souhrnVýběru->historie->hry, souhrnVýběru->výběr, *souhrnVýběru->lidé, a, b);
         výsledekVzájemně->setText(
             QStringLiteral("Spolu: %1. Výhry: %2 %3, %4 %5; jinak (remíza nebo jiný hráč) %6.")
-                .arg(početně(v.her, "hra", "hry", "her"), osoby->jméno(a))
+                .arg(početně(v.her, "hra", "hry", "her"), souhrnVýběru->lidé->jméno(a))
                 .arg(v.výherA)
-                .arg(osoby->jméno(b))
+                .arg(souhrnVýběru->lidé->jméno(b))
                 .arg(v.výherB)
                 .arg(početně(v.her - v.výherA - v.výherB, "hra", "hry", "her")));
     }

@@ -11,6 +11,7 @@
 #include "ctenar.h"
 #include "jmena.h"
 #include "sledovani.h"
+#include "vypocet.h"
 
 class QComboBox;
 class QDateEdit;
@@ -82,8 +83,11 @@ public:
     QLabel* chyba() const { return textChyby; }
     QLabel* stavovýŘádek() const { return stav; }
 
-    // Every read runs in another thread; the window meanwhile says so.
-    bool čte() const { return sledování.čte(); }
+    // Every read runs in another thread, and so does working out the summary,
+    // the records and the chart's lines; the window meanwhile says so. čte()
+    // is true until both are done.
+    bool čte() const { return sledování.čte() || výpočetSouhrnu.počítá(); }
+    bool počítáSouhrn() const { return výpočetSouhrnu.počítá(); }
     SledováníHistorie& sledováníHistorie() { return sledování; }
 
     // Fallback for a watch that misses a change: the file is looked at this often.
@@ -112,7 +116,8 @@ private:
     void načti();
     void ukažČtení();
     void použij(std::shared_ptr<const Historie> nová, bool celá = true);
-    void obnovSouhrn();
+    void obnovSouhrn(); // asks for it, for the filters as they are
+    void ukažSouhrn(std::shared_ptr<SouhrnVýběru> nový);
     void vyplňSouhrn(const std::vector<SouhrnOsoby>& řádky);
     void vyplňRekordy();
     void nabídniVzájemně(const std::vector<SouhrnOsoby>& řádky);
@@ -156,7 +161,8 @@ private:
     QLabel* výsledekVzájemně;
     QLabel* prázdnáHistorie;
     QStackedWidget* místoTabulky;
-    std::vector<int> výběr;
+    // The summary shown: the games chosen, of the history it was worked out from.
+    std::shared_ptr<const SouhrnVýběru> souhrnVýběru;
     QString cestaJmen;
     SouborJmen jména;
     std::shared_ptr<const Lidé> osoby;
@@ -168,6 +174,7 @@ private:
     QLabel* stav;
     QPushButton* přeskočené;
     SledováníHistorie sledování;
+    VýpočetSouhrnu výpočetSouhrnu;
     bool poprvé = true;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "hry.h"
+
 namespace dvojkar {
 
 namespace {
@@ -30,6 +32,7 @@ struct SledováníHistorie::Výsledek {
     quint64 generace = 0;
     bool celá = true;
     Historie historie;
+    std::vector<qint64> datumy; // for a history read whole
     soubor::StavSouboru přečtený;
     QByteArray konec;
 };
@@ -149,6 +152,8 @@ void SledováníHistorie::spusť(bool celá) {
         if (v->celá) {
             v->historie = čtiSouborHistorieOd(cesta, Pokračování{}, z.get(), &v->přečtený);
             bajtů += v->historie.přečtenoBajtů;
+            // The dates the table sorts by, here rather than on the window's thread.
+            if (!z->load()) v->datumy = datumProŘazení(v->historie.hry);
         }
         if (z->load()) return;
         if (v->historie.chyba.isEmpty()) {
@@ -168,8 +173,10 @@ void SledováníHistorie::převezmi(const std::shared_ptr<Výsledek>& v) {
     zrušit.reset();
     if (v->celá) {
         historieSouboru = std::make_shared<Historie>(std::move(v->historie));
+        datumyŘazení = std::move(v->datumy);
     } else {
         // The same object: the table and the chart are told at once below.
+        if (předPřipojením) předPřipojením();
         připoj(*historieSouboru, std::move(v->historie));
     }
     přečtený = historieSouboru->chyba.isEmpty() ? v->přečtený : soubor::StavSouboru{};

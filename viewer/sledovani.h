@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "ctenar.h"
 #include "soubor.h"
@@ -36,11 +37,17 @@ public:
     const QString& soubor() const { return sledovaný; }
     bool čte() const { return čtení.joinable() && !hotovo; }
     std::shared_ptr<const Historie> historie() const { return historieSouboru; }
+    // What datumProŘazení() gives for the history last read whole, worked out
+    // with the read; once, as it is moved out.
+    std::vector<qint64> vezmiDatumyŘazení() { return std::move(datumyŘazení); }
 
     // Called after each read with the history as it now is; celá: it was read
     // from the start (another file, or the same replaced or cut), otherwise
     // games were only added after the ones before.
     std::function<void(bool celá)> přečteno;
+    // Called just before games read are appended to the history given
+    // before, which changes it in place (a file read whole makes a new one).
+    std::function<void()> předPřipojením;
 
     // Bytes read from files so far, as a measure of the work done.
     qint64 přečtenoBajtů() const { return bajtů.load(); }
@@ -61,6 +68,7 @@ private:
 
     QString sledovaný;
     std::shared_ptr<Historie> historieSouboru;
+    std::vector<qint64> datumyŘazení;
     QFileSystemWatcher hlídač;
     QTimer odklad;
     QTimer kontrola;

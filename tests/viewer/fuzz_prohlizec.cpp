@@ -267,44 +267,6 @@ void ověřTabulku(const std::shared_ptr<Historie>& celá, const Historie& zač�
 
 void ověřSouhrny(const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr, const Lidé& lidé,
                  const QDateTime& teď) {
-    // Per player.
-    const std::vector<SouhrnHráče> s = souhrn(hry, výběr);
-    size_t k = 0;
-    for (int m = 0; m < 10; ++m) {
-        Široké body = 0, pokusy = 0;
-        int her = 0, výher = 0, remíz = 0, sPokusy = 0, nejlepší = -1;
-        long double součet = 0;
-        for (int i : výběr) {
-            const ZáznamHry& h = hry[size_t(i)];
-            if (m >= h.početHráčů) continue;
-            const VýsledekHráče& v = h.hráči[size_t(m)];
-            ++her;
-            const std::vector<int> w = vítěziHry(h);
-            if (std::find(w.begin(), w.end(), m) != w.end()) ++(w.size() == 1 ? výher : remíz);
-            body += v.body;
-            pokusy += v.pokusy;
-            if (v.pokusy <= 0) continue;
-            ++sPokusy;
-            součet += static_cast<long double>(v.body) * 100 / v.pokusy;
-            if (nejlepší < 0 || porovnejPodíly(v, hry[size_t(nejlepší)].hráči[size_t(m)]) >= 0)
-                nejlepší = i;
-        }
-        if (her == 0) continue;
-        ověř(k < s.size() && s[k].hráč == m + 1, "a player missing from the summary");
-        const SouhrnHráče& r = s[k++];
-        ověř(r.her == her && r.výher == výher && r.remíz == remíz, "a player's games miscounted");
-        ověř(Široké(r.body) == body && Široké(r.pokusy) == pokusy, "a player's sums wrong");
-        ověř(r.nejlepší == nejlepší, "a player's best game wrong");
-        if (sPokusy == 0) {
-            ověř(r.průměr < 0, "an average without attempts");
-        } else {
-            ověř(r.průměr >= 0 && r.průměr <= 100, "a player's average outside 0-100 %");
-            ověř(std::fabs(static_cast<long double>(r.průměr) - součet / sPokusy) < 1e-9,
-                 "a player's average wrong");
-        }
-    }
-    ověř(k == s.size(), "the summary has a player who did not play");
-
     // Per person.
     const std::vector<SouhrnOsoby> o = souhrnOsob(hry, výběr, lidé, teď);
     size_t j = 0;

@@ -153,17 +153,16 @@ TEST(Statistiky, SoučtyNepřetečou) {
     };
     for (const Případ& p : případy) EXPECT_EQ(sečti(p.a, p.b), p.čekám) << p.a << " + " << p.b;
 
+    // Games at the most attempts a record holds: enough of them pass int64_t.
     const QDateTime kdy(QDate(2026, 1, 1), QTime(8, 0));
-    const std::vector<ZáznamHry> hry = {hra(kdy, {{5'000'000'000'000'000'000, MAX}}),
-                                        hra(kdy, {{5'000'000'000'000'000'000, MAX}})};
+    const std::vector<ZáznamHry> hry(300, hra(kdy, {{36, NEJVÍC_POKUSŮ_ZÁZNAMU}}));
+    std::vector<int> výběr(hry.size());
+    for (size_t i = 0; i < výběr.size(); ++i) výběr[i] = int(i);
     const Lidé lidé;
-    const std::vector<SouhrnOsoby> s = souhrnOsob(hry, {0, 1}, lidé, kdy);
+    const std::vector<SouhrnOsoby> s = souhrnOsob(hry, výběr, lidé, kdy);
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(s[0].body, MAX);
+    EXPECT_EQ(s[0].body, 36 * 300);
     EXPECT_EQ(s[0].pokusy, MAX);
-    const std::vector<SouhrnHráče> h = souhrn(hry, {0, 1});
-    ASSERT_EQ(h.size(), 1u);
-    EXPECT_EQ(h[0].body, MAX);
 }
 
 TEST(Statistiky, Rekordy) {
@@ -330,6 +329,19 @@ TEST(Statistiky, ČasyPřesZměnuHodin) {
     for (size_t i = 0; i < hry.size(); ++i)
         EXPECT_EQ(řady.back().body[i].kdy, hry[i].kdy.toMSecsSinceEpoch())
             << hry[i].kdy.toString(Qt::ISODate).toStdString();
+    // And so are the times the table sorts by, and a filter's bounds.
+    const std::vector<qint64> řazení = datumProŘazení(hry);
+    for (size_t i = 0; i < hry.size(); ++i)
+        EXPECT_EQ(řazení[i], hry[i].kdy.toMSecsSinceEpoch())
+            << hry[i].kdy.toString(Qt::ISODate).toStdString();
+    for (const QDate& den : {jaro, podzim}) {
+        const std::vector<int> dne = hryFiltru(hry, {0, Období::Vlastní, den, den}, {});
+        std::vector<int> čekám;
+        for (size_t i = 0; i < hry.size(); ++i)
+            if (hry[i].kdy >= den.startOfDay() && hry[i].kdy < den.addDays(1).startOfDay())
+                čekám.push_back(int(i));
+        EXPECT_EQ(dne, čekám) << den.toString(Qt::ISODate).toStdString();
+    }
 }
 
 } // namespace

@@ -146,6 +146,11 @@ bool počkej(const std::function<bool()>& podmínka, int ms = 10000) {
     return true;
 }
 
+// Lets the window run until the summary a change of its filters asked for is shown.
+bool počkejNaSouhrn(const OknoVýsledků& okno) {
+    return počkej([&] { return !okno.čte(); });
+}
+
 // Opens the file and lets the window run until its read is taken in.
 bool otevřiAPočkej(OknoVýsledků& okno, const QString& soubor) {
     okno.otevři(soubor);
@@ -345,11 +350,13 @@ TEST_F(Prohlížeč, SouhrnZaObdobí) {
                   "|▲ +" + d((26.0 * 100 / 30 + 90.0) / 2 - 20.0) + "|" + p(90.0) + " (2 hráči, " +
                   l.toString(teď.addDays(-2), QLocale::ShortFormat).toStdString() + ")|1");
     okno.volbaObdobí()->setCurrentIndex(1);
+    ASSERT_TRUE(počkejNaSouhrn(okno));
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(začátek(0), "1. hráč|2|0|1|28|60");
     EXPECT_EQ(začátek(1), "2. hráč|2|1|1|44|50");
     EXPECT_EQ(okno.graf()->početŘad(), 3);
     okno.volbaObdobí()->setCurrentIndex(2);
+    ASSERT_TRUE(počkejNaSouhrn(okno));
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(začátek(0), "1. hráč|1|0|1|18|40");
 }
@@ -875,6 +882,7 @@ TEST_F(Prohlížeč, JménaVšude) {
     ASSERT_TRUE(zapišBajty(jména, "2026-01-01 1 Eva\n"));
     ASSERT_TRUE(
         počkej([&] { return buňka(okno, 1, ModelHer::JMÉNA) == QStringLiteral("Eva, 2. hráč"); }));
+    ASSERT_TRUE(počkejNaSouhrn(okno));
     EXPECT_EQ(buňka(okno, 1, ModelHer::VÍTĚZ), QStringLiteral("2"));
     ASSERT_EQ(s->rowCount(), 2);
     EXPECT_EQ(s->item(0, 0)->text(), QStringLiteral("Eva"));
@@ -920,6 +928,7 @@ TEST_F(Prohlížeč, Filtry) {
         EXPECT_EQ(okno.volbaOd()->isVisibleTo(&okno), p.období == 4);
         if (p.od.isValid()) okno.volbaOd()->setDate(p.od);
         if (p.po.isValid()) okno.volbaPo()->setDate(p.po);
+        ASSERT_TRUE(počkejNaSouhrn(okno));
         EXPECT_EQ(hry(), p.čekám);
         EXPECT_EQ(okno.graf()->početŘad(), p.řad);
     }
@@ -927,6 +936,7 @@ TEST_F(Prohlížeč, Filtry) {
     okno.volbaHráčů()->setCurrentIndex(0);
     okno.volbaObdobí()->setCurrentIndex(0);
     okno.volbaAgregace()->setCurrentIndex(3);
+    ASSERT_TRUE(počkejNaSouhrn(okno));
     Graf* g = okno.graf();
     g->setFocus();
     QTest::keyClick(g, Qt::Key_Home);
@@ -1019,6 +1029,7 @@ TEST_F(Prohlížeč, UkázaníHráči) {
     for (const Případ& p : případy) {
         SCOPED_TRACE(std::string(p.přepni ? p.přepni : "-") + " " + std::to_string(p.hráčů));
         okno.volbaHráčů()->setCurrentIndex(p.hráčů);
+        ASSERT_TRUE(počkejNaSouhrn(okno));
         if (p.přepni) {
             const int ohlášení = okno.ohlašovatel().početOhlášení();
             QAction* a =
@@ -1041,6 +1052,7 @@ TEST_F(Prohlížeč, UkázaníHráči) {
             EXPECT_EQ(lidé->accessibleName().toStdString(), p.jméno);
             EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
             QCoreApplication::processEvents();
+            ASSERT_TRUE(počkejNaSouhrn(okno));
             EXPECT_EQ(okno.ohlašovatel().početOhlášení(), ohlášení);
         }
         EXPECT_EQ(jménaNabídky(lidé), p.nabídka);
@@ -1212,8 +1224,8 @@ TEST(Graf, NákladPodlePixelů) {
             h->hry.push_back(z);
             výběr.push_back(i);
         }
-        // More points than attempts: off the scale.
-        h->hry[0].hráči[0] = {1'000'000, 1};
+        // More points than attempts (the most the record holds): off the scale.
+        h->hry[0].hráči[0] = {127, 1};
         Graf g;
         g.resize(400, 300);
         g.show();
@@ -1231,4 +1243,30 @@ TEST(Graf, NákladPodlePixelů) {
         QImage obraz(g.size(), QImage::Format_ARGB32);
         g.render(&obraz);
     }
+}
+// A change of the filters is answered at once: the summary, the records and
+// the chart's lines are worked out off the window's thread, so an event
+// posted just after the change is handled before they are shown.
+TEST_F(Prohlížeč, OknoOdpovídáBěhemSouhrnu) {
+    OknoVýsledků okno;
+    ASSERT_NO_FATAL_FAILURE(ukažAOtevři(okno, hryRůznýchVelikostí()));
+    const std::function<void()> změny[] = {
+        [&] { okno.volbaHráčů()->setCurrentIndex(2); },
+        [&] { okno.volbaObdobí()->setCurrentIndex(3); },
+        [&] { okno.volbaAgregace()->setCurrentIndex(1); },
+    };
+    for (const auto& změň : změny) {
+        změň();
+        bool odpověď = false, běhemSouhrnu = false;
+        QMetaObject::invokeMethod(
+            &okno,
+            [&] {
+                odpověď = true;
+                běhemSouhrnu = okno.počítáSouhrn();
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(počkej([&] { return odpověď && !okno.čte(); }));
+        EXPECT_TRUE(běhemSouhrnu) << "the posted event waited for the summary";
+    }
+    EXPECT_EQ(okno.tabulkaSouhrnu()->rowCount(), 2);
 }
