@@ -12,6 +12,15 @@ namespace dvojkar {
 
 namespace {
 
+// Whether game a comes before game b in the table sorted by date: games of
+// the same date in the order of the file, either way round.
+bool dřívePodleData(const std::vector<qint64>& datumŘazení, int a, int b, bool sestupně) {
+    const qint64 da = datumŘazení[size_t(a)];
+    const qint64 db = datumŘazení[size_t(b)];
+    if (da != db) return sestupně ? db < da : da < db;
+    return sestupně ? b < a : a < b;
+}
+
 QString textVítězůJmény(const ZáznamHry& h, const Lidé& lidé) {
     const Vítězové v = vítězové(h);
     if (v.počet == 0) return QStringLiteral("–");
@@ -72,13 +81,7 @@ void ModelHer::přidej(std::shared_ptr<const Historie> historie) {
         return;
     }
     const bool sestupně = směr == Qt::DescendingOrder;
-    const auto před = [&](int a, int b) {
-        const qint64 da = datumŘazení[size_t(a)];
-        const qint64 db = datumŘazení[size_t(b)];
-        const bool menší = da != db ? da < db : a < b;
-        const bool větší = da != db ? db < da : b < a;
-        return sestupně ? větší : menší;
-    };
+    const auto před = [&](int a, int b) { return dřívePodleData(datumŘazení, a, b, sestupně); };
     for (size_t i = od; i < hry.size(); ++i) {
         // As datumProŘazení() has it: an unreadable date sorts with the game before.
         datumŘazení.push_back(hry[i].čitelnéDatum() ? hry[i].kdy.toMSecsSinceEpoch()
@@ -232,11 +235,7 @@ void ModelHer::seřaď() {
             if (sestupně) std::reverse(pořadí.begin(), pořadí.end());
         } else {
             std::stable_sort(pořadí.begin(), pořadí.end(), [&](int a, int b) {
-                const qint64 da = datumŘazení[size_t(a)];
-                const qint64 db = datumŘazení[size_t(b)];
-                const bool menší = da != db ? da < db : a < b;
-                const bool větší = da != db ? db < da : b < a;
-                return sestupně ? větší : menší;
+                return dřívePodleData(datumŘazení, a, b, sestupně);
             });
         }
     } else if (sloupec == JMÉNA) {
