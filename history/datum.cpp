@@ -55,6 +55,57 @@ bool jeMezera(QChar c) {
            c == QChar(0x202F) || c == QChar(0x2009);
 }
 
+// Reads a quoted literal of a format from its opening quote at i: 'text',
+// '' inside or alone being a quote. Adds it to text; returns where the format
+// goes on.
+qsizetype čtiUvozené(const QString& formát, qsizetype i, QString& text) {
+    const qsizetype n = formát.size();
+    const QChar uvozovka = QLatin1Char('\'');
+    if (i + 1 < n && formát[i + 1] == uvozovka) {
+        text += uvozovka;
+        return i + 2;
+    }
+    ++i;
+    while (i < n) {
+        if (formát[i] == uvozovka) {
+            if (i + 1 < n && formát[i + 1] == uvozovka) {
+                text += uvozovka;
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        text += formát[i++];
+    }
+    return i;
+}
+
+// The piece a run of one letter stands for (d, dd, ddd, M, MMM, yy, yyyy, …);
+// none for a letter that is text. AM/PM is the caller's.
+std::optional<Druh> druhPísmene(char16_t z, qsizetype délka) {
+    switch (z) {
+    case u'd':
+        return délka <= 2 ? Druh::Den : Druh::JménoDne;
+    case u'M':
+        return délka <= 2 ? Druh::Měsíc : Druh::JménoMěsíce;
+    case u'y':
+        return délka <= 2 ? Druh::Rok2 : Druh::Rok4;
+    case u'h':
+    case u'H':
+        return Druh::Hodina;
+    case u'm':
+        return Druh::Minuta;
+    case u's':
+        return Druh::Sekunda;
+    case u'z':
+        return Druh::Milisekundy;
+    case u't':
+        return Druh::Pásmo;
+    default:
+        return std::nullopt;
+    }
+}
+
 // Turns a format of QLocale (d, dd, MMM, yy, H, mm, AP, 'text' …) into pieces.
 void přeložFormát(const QString& formát, Vzor& vzor) {
     const qsizetype n = formát.size();
@@ -66,25 +117,7 @@ void přeložFormát(const QString& formát, Vzor& vzor) {
     for (qsizetype i = 0; i < n;) {
         const QChar c = formát[i];
         if (c == QLatin1Char('\'')) {
-            // 'literal', '' is a quote
-            if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
-                text += c;
-                i += 2;
-                continue;
-            }
-            ++i;
-            while (i < n) {
-                if (formát[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && formát[i + 1] == QLatin1Char('\'')) {
-                        text += formát[i];
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                text += formát[i++];
-            }
+            i = čtiUvozené(formát, i, text);
             continue;
         }
         if (jeMezera(c)) {
@@ -95,47 +128,14 @@ void přeložFormát(const QString& formát, Vzor& vzor) {
         }
         qsizetype délka = 1;
         while (i + délka < n && formát[i + délka] == c) ++délka;
-        const char16_t z = c.unicode();
-        std::optional<Druh> druh;
-        switch (z) {
-        case u'd':
-            druh = délka <= 2 ? Druh::Den : Druh::JménoDne;
-            break;
-        case u'M':
-            druh = délka <= 2 ? Druh::Měsíc : Druh::JménoMěsíce;
-            break;
-        case u'y':
-            druh = délka <= 2 ? Druh::Rok2 : Druh::Rok4;
-            break;
-        case u'h':
-        case u'H':
-            druh = Druh::Hodina;
-            break;
-        case u'm':
-            druh = Druh::Minuta;
-            break;
-        case u's':
-            druh = Druh::Sekunda;
-            break;
-        case u'z':
-            druh = Druh::Milisekundy;
-            break;
-        case u't':
-            druh = Druh::Pásmo;
-            break;
-        case u'A':
-        case u'a':
+        std::optional<Druh> druh = druhPísmene(c.unicode(), délka);
+        if (c == QLatin1Char('A') || c == QLatin1Char('a')) {
             druh = Druh::AmPm;
             vzor.dvanáctHodin = true;
             // "AP", "ap": one piece
-            if (i + 1 < n &&
-                (formát[i + 1] == QLatin1Char('P') || formát[i + 1] == QLatin1Char('p')))
-                délka = 2;
-            else
-                délka = 1;
-            break;
-        default:
-            break;
+            const bool sP = i + 1 < n && (formát[i + 1] == QLatin1Char('P') ||
+                                          formát[i + 1] == QLatin1Char('p'));
+            délka = sP ? 2 : 1;
         }
         if (!druh) {
             text += c;

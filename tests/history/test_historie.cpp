@@ -28,6 +28,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ctenar.h"
 #include "historie.h"
 #include "pomoc.h"
 #include "radky.h"
@@ -926,4 +927,39 @@ TEST_F(KrátkýZápisADalšíPisatel, CiziPřipsanéZůstaneITrhlýZáznam) {
     const QByteArray trhlý = blokHry().left(10);
     EXPECT_EQ(obsah(soubor()).toHex(' ').toStdString(),
               (STARÉ + trhlý + cizí).toHex(' ').toStdString());
+}
+
+// The system's own format, where it has quoted text of its own ("13 h 05",
+// "13:05 hodź."): written as the game writes it and read back, in a child
+// whose locale is that one (the reader learns the system's format once).
+TEST(DatumHistorie, STextemVeFormátuSystémuSePřečte) {
+    const struct {
+        const char* místní;
+        const char* slovo; // the quoted text the line must hold
+    } případy[] = {{"fr_CA.UTF-8", " h "}, {"hsb_DE.UTF-8", "hodź."}};
+    for (const auto& p : případy) {
+        SCOPED_TRACE(p.místní);
+        QProcess dítě;
+        QProcessEnvironment prostředí = QProcessEnvironment::systemEnvironment();
+        prostředí.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(p.místní));
+        dítě.setProcessEnvironment(prostředí);
+        dítě.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--datum-systemu")});
+        ASSERT_TRUE(dítě.waitForFinished(30000));
+        ASSERT_EQ(dítě.exitCode(), 0);
+        const QStringList řádky = QString::fromUtf8(dítě.readAllStandardOutput()).split(u'\n');
+        ASSERT_GE(řádky.size(), 2);
+        EXPECT_TRUE(řádky[0].contains(QString::fromUtf8(p.slovo))) << řádky[0].toStdString();
+        EXPECT_EQ(řádky[1].toStdString(), "2026-12-18T13:05:00") << řádky[0].toStdString();
+    }
+}
+
+// The child of DatumHistorie.STextemVeFormátuSystémuSePřečte: the date line the game writes
+// in this process's locale, then that line read back (ISO 8601, or empty).
+int datumSystému() {
+    const QString řádek =
+        datumHistorie(QDateTime(QDate(2026, 12, 18), QTime(13, 5)), QLocale::system());
+    const QDateTime kdy = čtiDatum(řádek);
+    std::printf("%s\n%s\n", řádek.toUtf8().constData(),
+                kdy.isValid() ? kdy.toString(Qt::ISODate).toUtf8().constData() : "");
+    return 0;
 }
