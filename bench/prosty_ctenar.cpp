@@ -2,8 +2,11 @@
 // same file, decodes every line from Windows-1250 (or UTF-8) through a table,
 // reads the date in the numeric short forms the game writes (d.M.yy H:mm and
 // the like), parses the numbers and checks every block's sums and rates.
-//   prosty_ctenar FILE   prints the games found and the lines passed over
+//   prosty_ctenar FILE   prints the games found and the lines passed over, then
+//                        "čtení_ns N": the read alone, from opening the file to
+//                        the last block checked, in nanoseconds (monotonic)
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -156,6 +159,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: prosty_ctenar FILE\n");
         return 2;
     }
+    const auto začátek = std::chrono::steady_clock::now();
     const int fd = ::open(argv[1], O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::fprintf(stderr, "prosty_ctenar: %s: %s\n", argv[1], std::strerror(errno));
@@ -188,7 +192,11 @@ int main(int argc, char* argv[]) {
     ::close(fd);
     if (!zbytek.empty()) s.přidej(zbytek.data(), zbytek.data() + zbytek.size());
     s.konecBloku();
+    const auto konec = std::chrono::steady_clock::now();
     std::printf("%lld games, %lld lines passed over\n", static_cast<long long>(s.her),
                 static_cast<long long>(s.přeskočených));
+    std::printf("čtení_ns %lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(konec - začátek).count()));
     return 0;
 }

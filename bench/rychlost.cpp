@@ -3,7 +3,9 @@
 // players) of 1,000, 100,000 and 1,000,000 games: each program run as its own
 // process, the three taking turns round after round, the wall time and the
 // peak memory (wait4's ru_maxrss) of each; the medians and their ratios to the
-// plain reader.
+// plain reader. The two readers also time their read alone, from just before
+// the file is opened to the last block checked, and print it as "čtení_ns N";
+// its medians and their ratio, without the processes' start, are shown beside.
 //   bench_rychlost --prosty PATH --vysledky PATH [--kola N] [--her N,N,...]
 // The reader alone is this program run again with --cti FILE; the viewer is
 // dvojkar-vysledky with DVOJKAR_VYSLEDKY_MERENI=1 (it quits once the table
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,14 +52,24 @@ bool napiš(const QString& soubor, int her) {
     return f.write(bajty) == bajty.size();
 }
 
+// The read alone, as the readers print it.
+constexpr char značkaČtení[] = "čtení_ns ";
+
 struct Běh {
     double s = 0;
     double mib = 0;
+    double čtení = 0; // seconds, when asked for
     bool ok = false;
 };
 
-Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::string>& prostředí) {
+// With čtení, the program's output is taken through a pipe (it is a few lines,
+// well within the pipe's buffer, so it is read once the program has ended and
+// the wait is the same as without) and its "čtení_ns" line is required.
+Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::string>& prostředí,
+          bool čtení = false) {
     std::fflush(stdout);
+    int roura[2] = {-1, -1};
+    if (čtení && ::pipe2(roura, O_CLOEXEC) != 0) return {};
     const auto začátek = std::chrono::steady_clock::now();
     const pid_t dítě = ::fork();
     if (dítě == 0) {
@@ -64,17 +77,38 @@ Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::str
         std::vector<char*> argv;
         for (const std::string& a : příkaz) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        if (!std::getenv("BENCH_STDOUT")) std::freopen("/dev/null", "w", stdout);
+        if (čtení) {
+            if (::dup2(roura[1], STDOUT_FILENO) < 0) _exit(127);
+        } else if (!std::getenv("BENCH_STDOUT")) {
+            if (!std::freopen("/dev/null", "w", stdout)) _exit(127);
+        }
         ::execv(argv[0], argv.data());
         _exit(127);
     }
     Běh b;
     int stav = 0;
     rusage r{};
-    if (dítě < 0 || ::wait4(dítě, &stav, 0, &r) != dítě) return b;
-    b.s = std::chrono::duration<double>(std::chrono::steady_clock::now() - začátek).count();
+    const bool počkáno = dítě > 0 && ::wait4(dítě, &stav, 0, &r) == dítě;
+    const auto konec = std::chrono::steady_clock::now();
+    std::string výstup;
+    if (čtení) {
+        ::close(roura[1]);
+        char kus[4096];
+        ssize_t n = 0;
+        while (počkáno && (n = ::read(roura[0], kus, sizeof kus)) > 0)
+            výstup.append(kus, size_t(n));
+        ::close(roura[0]);
+    }
+    if (!počkáno) return b;
+    b.s = std::chrono::duration<double>(konec - začátek).count();
     b.mib = double(r.ru_maxrss) / 1024.0;
     b.ok = WIFEXITED(stav) && WEXITSTATUS(stav) == 0;
+    if (čtení) {
+        if (std::getenv("BENCH_STDOUT")) std::fputs(výstup.c_str(), stdout);
+        const size_t kde = výstup.find(značkaČtení);
+        b.ok = b.ok && kde != std::string::npos;
+        if (b.ok) b.čtení = std::atof(výstup.c_str() + kde + sizeof značkaČtení - 1) / 1e9;
+    }
     return b;
 }
 
@@ -87,11 +121,19 @@ double medián(std::vector<double> v) {
 
 int main(int argc, char* argv[]) {
     if (argc == 3 && std::strcmp(argv[1], "--cti") == 0) {
-        // As the viewer starts.
+        // As the viewer starts; the read alone is timed from the call that
+        // opens the file to its return, once the last block is checked.
         ustalČasovéPásmo();
         QCoreApplication aplikace(argc, argv);
-        const Historie h = čtiSouborHistorie(QString::fromLocal8Bit(argv[2]));
+        const QString soubor = QString::fromLocal8Bit(argv[2]);
+        const auto začátek = std::chrono::steady_clock::now();
+        const Historie h = čtiSouborHistorie(soubor);
+        const auto konec = std::chrono::steady_clock::now();
         std::printf("%zu games\n", h.hry.size());
+        std::printf(
+            "%s%lld\n", značkaČtení,
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(konec - začátek).count()));
         return h.chyba.isEmpty() ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "--zapis") == 0) {
@@ -125,16 +167,18 @@ int main(int argc, char* argv[]) {
     QTemporaryDir adresář;
     char vlastní[4096] = {};
     if (::readlink("/proc/self/exe", vlastní, sizeof vlastní - 1) <= 0) return 1;
-    std::printf("%9s %9s | %-22s | %-22s | %-22s\n", "games", "MB", "plain reader s / MiB",
-                "reader alone (x plain)", "viewer to table (x)");
+    // The whole process of each (spawn to exit) and, in the middle column, the
+    // read alone as the two readers time it themselves, without their start.
+    std::printf("%9s %9s | %-22s | %-22s | %-27s | %-22s\n", "games", "MB", "plain reader s / MiB",
+                "reader alone (x plain)", "read in-process (x plain)", "viewer to table (x)");
     for (const int her : velikosti) {
         const QString soubor = adresář.filePath(QStringLiteral("h%1.txt").arg(her));
         if (!napiš(soubor, her)) return 1;
         const std::string cesta = QFile::encodeName(soubor).toStdString();
-        std::vector<double> tP, tČ, tV, mP, mČ, mV;
+        std::vector<double> tP, tČ, tV, mP, mČ, mV, čP, čČ;
         for (int k = 0; k < kol; ++k) {
-            const Běh p = spusť({prostý, cesta}, {});
-            const Běh č = spusť({vlastní, "--cti", cesta}, {});
+            const Běh p = spusť({prostý, cesta}, {}, true);
+            const Běh č = spusť({vlastní, "--cti", cesta}, {}, true);
             const Běh v = spusť({prohlížeč, cesta},
                                 {"DVOJKAR_VYSLEDKY_MERENI=1", "QT_QPA_PLATFORM=offscreen"});
             if (!p.ok || !č.ok || !v.ok) {
@@ -143,12 +187,15 @@ int main(int argc, char* argv[]) {
             }
             tP.push_back(p.s), tČ.push_back(č.s), tV.push_back(v.s);
             mP.push_back(p.mib), mČ.push_back(č.mib), mV.push_back(v.mib);
+            čP.push_back(p.čtení), čČ.push_back(č.čtení);
         }
         const double p = medián(tP);
-        std::printf("%9d %9.1f | %8.3f s %7.1f MiB | %6.3f s %5.2fx %5.0f MiB | %6.3f s %5.2fx "
-                    "%5.0f MiB\n",
+        const double čp = medián(čP);
+        std::printf("%9d %9.1f | %8.3f s %7.1f MiB | %6.3f s %5.2fx %5.0f MiB | %7.2f / %7.2f ms "
+                    "%5.2fx | %6.3f s %5.2fx %5.0f MiB\n",
                     her, double(QFile(soubor).size()) / 1e6, p, medián(mP), medián(tČ),
-                    medián(tČ) / p, medián(mČ), medián(tV), medián(tV) / p, medián(mV));
+                    medián(tČ) / p, medián(mČ), čp * 1e3, medián(čČ) * 1e3, medián(čČ) / čp,
+                    medián(tV), medián(tV) / p, medián(mV));
         std::fflush(stdout);
         QFile::remove(soubor);
     }
