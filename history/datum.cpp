@@ -42,7 +42,7 @@ struct Vzor {
     std::vector<Prvek> prvky;
     bool dvanáctHodin = false;
     std::vector<std::pair<QString, int>> měsíce; // names, longest first, and their numbers
-    QString am, pm;
+    std::vector<std::pair<QString, int>> půlDne; // the texts of am (0) and pm (1)
 };
 
 struct Hodnoty {
@@ -164,8 +164,7 @@ Vzor vzorMístní(const QLocale& místní, bool sČasem) {
     }
     std::stable_sort(vzor.měsíce.begin(), vzor.měsíce.end(),
                      [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-    vzor.am = místní.amText();
-    vzor.pm = místní.pmText();
+    vzor.půlDne = {{místní.amText(), 0}, {místní.pmText(), 1}};
     // With no AM/PM piece, h is the hour of the day as H is.
     return vzor;
 }
@@ -212,6 +211,29 @@ bool začínáNa(QStringView text, qsizetype poz, const QString& co) {
            text.mid(poz, co.size()).compare(co, Qt::CaseInsensitive) == 0;
 }
 
+// One of the given words at poz (case aside), the field set to its number,
+// then the rest of the pattern.
+bool shodaSlova(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, const Hodnoty& h,
+                Hodnoty& výsledek, const std::vector<std::pair<QString, int>>& slova,
+                int Hodnoty::*pole) {
+    for (const auto& [slovo, číslo] : slova) {
+        if (!začínáNa(text, poz, slovo)) continue;
+        Hodnoty další = h;
+        další.*pole = číslo;
+        if (shoda(vzor, i + 1, text, poz + slovo.size(), další, výsledek)) return true;
+    }
+    return false;
+}
+
+// A run of at least one character that patří() takes, then the rest.
+template <typename Podmínka>
+bool shodaBěhu(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, const Hodnoty& h,
+               Hodnoty& výsledek, Podmínka patří) {
+    qsizetype p = poz;
+    while (p < text.size() && patří(text[p])) ++p;
+    return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
+}
+
 bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty h,
            Hodnoty& výsledek) {
     if (i == vzor.prvky.size()) {
@@ -245,41 +267,20 @@ bool shoda(const Vzor& vzor, size_t i, QStringView text, qsizetype poz, Hodnoty 
         return shoda(vzor, i + 1, text, poz + přečteno, h, výsledek);
     }
     case Druh::JménoMěsíce:
-        for (const auto& [jméno, číslo] : vzor.měsíce) {
-            if (!začínáNa(text, poz, jméno)) continue;
-            Hodnoty další = h;
-            další.měsíc = číslo;
-            if (shoda(vzor, i + 1, text, poz + jméno.size(), další, výsledek)) return true;
-        }
-        return false;
-    case Druh::JménoDne: {
-        qsizetype p = poz;
-        while (p < text.size() && (text[p].isLetter() || text[p] == QLatin1Char('.'))) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
+        return shodaSlova(vzor, i, text, poz, h, výsledek, vzor.měsíce, &Hodnoty::měsíc);
+    case Druh::JménoDne:
+        return shodaBěhu(vzor, i, text, poz, h, výsledek,
+                         [](QChar c) { return c.isLetter() || c == QLatin1Char('.'); });
     case Druh::AmPm:
-        for (int půl = 0; půl < 2; ++půl) {
-            const QString& co = půl == 0 ? vzor.am : vzor.pm;
-            if (!začínáNa(text, poz, co)) continue;
-            Hodnoty další = h;
-            další.půlDne = půl;
-            if (shoda(vzor, i + 1, text, poz + co.size(), další, výsledek)) return true;
-        }
-        return false;
-    case Druh::Pásmo: {
-        qsizetype p = poz;
-        while (p < text.size() && !jeMezera(text[p])) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
+        return shodaSlova(vzor, i, text, poz, h, výsledek, vzor.půlDne, &Hodnoty::půlDne);
+    case Druh::Pásmo:
+        return shodaBěhu(vzor, i, text, poz, h, výsledek, [](QChar c) { return !jeMezera(c); });
     case Druh::Text:
         return text.size() - poz >= prvek.text.size() &&
                text.mid(poz, prvek.text.size()) == prvek.text &&
                shoda(vzor, i + 1, text, poz + prvek.text.size(), h, výsledek);
-    case Druh::Mezera: {
-        qsizetype p = poz;
-        while (p < text.size() && jeMezera(text[p])) ++p;
-        return p > poz && shoda(vzor, i + 1, text, p, h, výsledek);
-    }
+    case Druh::Mezera:
+        return shodaBěhu(vzor, i, text, poz, h, výsledek, jeMezera);
     }
     return false;
 }
