@@ -130,105 +130,126 @@ int64_t sečti(int64_t a, int64_t b) {
     return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+namespace {
+
+// What a person's summary is counted from, beside the sums it shows.
+struct Průběh {
+    double součet = 0;
+    int64_t sPokusy = 0;
+    double nedávno = 0, předtím = 0;
+    int64_t nedávnoHer = 0, předtímHer = 0;
+    int64_t série = 0;
+    std::array<int64_t, 11> velikostí{};
+};
+
+// The last 30 days against the 30 before them, as milliseconds since the epoch.
+struct Okna {
+    qint64 teď, hranice, začátek;
+};
+
+// One player's place in one game added to that person's summary.
+void přičtiHru(const ZáznamHry& h, int m, const Vítězové& v, const Okna& okna, ČasyHer& čas,
+               SouhrnOsoby& r, Průběh& q) {
+    ++r.her;
+    ++q.velikostí[size_t(h.početHráčů)];
+    if (h.početHráčů > 1) {
+        ++r.herSeSoupeři;
+        if (v.je(m) && v.počet == 1) {
+            ++r.výher;
+            r.nejdelšíSérie = std::max(r.nejdelšíSérie, ++q.série);
+        } else {
+            if (v.je(m)) ++r.remíz;
+            q.série = 0;
+        }
+    }
+    const VýsledekHráče& výsledek = h.hráči[size_t(m)];
+    r.body = sečti(r.body, výsledek.body);
+    r.pokusy = sečti(r.pokusy, výsledek.pokusy);
+    const double podílHry = podíl(výsledek);
+    if (podílHry < 0) return;
+    q.součet += podílHry;
+    ++q.sPokusy;
+    if (!h.čitelnéDatum()) return;
+    const qint64 kdy = čas(h.kdy);
+    if (kdy > okna.teď) return;
+    if (kdy > okna.hranice) {
+        q.nedávno += podílHry;
+        ++q.nedávnoHer;
+    } else if (kdy > okna.začátek) {
+        q.předtím += podílHry;
+        ++q.předtímHer;
+    }
+}
+
+// The averages, the win rate, the 30-day change and the size played most.
+void dokonči(SouhrnOsoby& r, const Průběh& q) {
+    if (q.sPokusy > 0) r.průměr = q.součet / static_cast<double>(q.sPokusy);
+    if (r.herSeSoupeři > 0)
+        r.podílVýher = static_cast<double>(r.výher) * 100.0 / static_cast<double>(r.herSeSoupeři);
+    if (q.nedávnoHer > 0 && q.předtímHer > 0) {
+        r.máZměnu = true;
+        r.změna = q.nedávno / static_cast<double>(q.nedávnoHer) -
+                  q.předtím / static_cast<double>(q.předtímHer);
+    }
+    for (int velikost = 1; velikost <= 10; ++velikost)
+        if (q.velikostí[size_t(velikost)] > 0 &&
+            q.velikostí[size_t(velikost)] >= q.velikostí[size_t(r.nejlepšíVelikost)])
+            r.nejlepšíVelikost = velikost;
+}
+
+// The person's best game, within the size chosen by dokonči(); false when
+// the work was called off.
+bool najdiNejlepší(SouhrnOsoby& r, const std::vector<ZáznamHry>& hry, const std::vector<int>& výběr,
+                   const Lidé& lidé, const std::atomic<bool>* zrušit) {
+    double nejlepší = -1;
+    for (size_t j = 0; j < výběr.size(); ++j) {
+        if (zrušeno(zrušit, j)) return false;
+        const int index = výběr[j];
+        const ZáznamHry& h = hry[size_t(index)];
+        if (h.početHráčů != r.nejlepšíVelikost) continue;
+        const std::array<int, 10> kdo = lidé.osobyHry(h);
+        for (int m = 0; m < h.početHráčů; ++m) {
+            if (kdo[size_t(m)] != r.osoba) continue;
+            const double podílHry = podíl(h.hráči[size_t(m)]);
+            if (podílHry >= 0 && podílHry >= nejlepší) {
+                nejlepší = podílHry;
+                r.nejlepší = index;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::vector<SouhrnOsoby> souhrnOsob(const std::vector<ZáznamHry>& hry,
                                     const std::vector<int>& výběr, const Lidé& lidé,
                                     const QDateTime& teď, const std::atomic<bool>* zrušit) {
     const size_t n = size_t(lidé.počet());
     std::vector<SouhrnOsoby> s(n);
-    struct Průběh {
-        double součet = 0;
-        int64_t sPokusy = 0;
-        double nedávno = 0, předtím = 0;
-        int64_t nedávnoHer = 0, předtímHer = 0;
-        int64_t série = 0;
-        std::array<int64_t, 11> velikostí{};
-    };
     std::vector<Průběh> p(n);
-    const qint64 teďMs = teď.toMSecsSinceEpoch();
-    const qint64 hranice = teď.addDays(-30).toMSecsSinceEpoch();
-    const qint64 začátek = teď.addDays(-60).toMSecsSinceEpoch();
+    const Okna okna{teď.toMSecsSinceEpoch(), teď.addDays(-30).toMSecsSinceEpoch(),
+                    teď.addDays(-60).toMSecsSinceEpoch()};
     ČasyHer čas;
     for (size_t i = 0; i < n; ++i) s[i].osoba = static_cast<int>(i);
     for (size_t j = 0; j < výběr.size(); ++j) {
         if (zrušeno(zrušit, j)) return {};
-        const int index = výběr[j];
-        const ZáznamHry& h = hry[size_t(index)];
+        const ZáznamHry& h = hry[size_t(výběr[j])];
         const Vítězové v = vítězové(h);
         const std::array<int, 10> kdo = lidé.osobyHry(h);
         for (int m = 0; m < h.početHráčů; ++m) {
             const auto o = size_t(kdo[size_t(m)]);
-            SouhrnOsoby& r = s[o];
-            Průběh& q = p[o];
-            ++r.her;
-            ++q.velikostí[size_t(h.početHráčů)];
-            if (h.početHráčů > 1) {
-                ++r.herSeSoupeři;
-                if (v.je(m) && v.počet == 1) {
-                    ++r.výher;
-                    r.nejdelšíSérie = std::max(r.nejdelšíSérie, ++q.série);
-                } else {
-                    if (v.je(m)) ++r.remíz;
-                    q.série = 0;
-                }
-            }
-            const VýsledekHráče& výsledek = h.hráči[size_t(m)];
-            r.body = sečti(r.body, výsledek.body);
-            r.pokusy = sečti(r.pokusy, výsledek.pokusy);
-            const double podílHry = podíl(výsledek);
-            if (podílHry < 0) continue;
-            q.součet += podílHry;
-            ++q.sPokusy;
-            const qint64 kdy = h.čitelnéDatum() ? čas(h.kdy) : 0;
-            if (h.čitelnéDatum() && kdy <= teďMs) {
-                if (kdy > hranice) {
-                    q.nedávno += podílHry;
-                    ++q.nedávnoHer;
-                } else if (kdy > začátek) {
-                    q.předtím += podílHry;
-                    ++q.předtímHer;
-                }
-            }
+            přičtiHru(h, m, v, okna, čas, s[o], p[o]);
         }
     }
     std::vector<SouhrnOsoby> výsledek;
     for (size_t o = 0; o < n; ++o) {
-        SouhrnOsoby& r = s[o];
-        const Průběh& q = p[o];
-        if (r.her == 0) continue;
-        if (q.sPokusy > 0) r.průměr = q.součet / static_cast<double>(q.sPokusy);
-        if (r.herSeSoupeři > 0)
-            r.podílVýher =
-                static_cast<double>(r.výher) * 100.0 / static_cast<double>(r.herSeSoupeři);
-        if (q.nedávnoHer > 0 && q.předtímHer > 0) {
-            r.máZměnu = true;
-            r.změna = q.nedávno / static_cast<double>(q.nedávnoHer) -
-                      q.předtím / static_cast<double>(q.předtímHer);
-        }
-        for (int velikost = 1; velikost <= 10; ++velikost)
-            if (q.velikostí[size_t(velikost)] > 0 &&
-                q.velikostí[size_t(velikost)] >= q.velikostí[size_t(r.nejlepšíVelikost)])
-                r.nejlepšíVelikost = velikost;
-        výsledek.push_back(r);
+        if (s[o].her == 0) continue;
+        dokonči(s[o], p[o]);
+        výsledek.push_back(s[o]);
     }
-    // The best game, within the size chosen above.
-    for (SouhrnOsoby& r : výsledek) {
-        double nejlepší = -1;
-        for (size_t j = 0; j < výběr.size(); ++j) {
-            if (zrušeno(zrušit, j)) return {};
-            const int index = výběr[j];
-            const ZáznamHry& h = hry[size_t(index)];
-            if (h.početHráčů != r.nejlepšíVelikost) continue;
-            const std::array<int, 10> kdo = lidé.osobyHry(h);
-            for (int m = 0; m < h.početHráčů; ++m) {
-                if (kdo[size_t(m)] != r.osoba) continue;
-                const double podílHry = podíl(h.hráči[size_t(m)]);
-                if (podílHry >= 0 && podílHry >= nejlepší) {
-                    nejlepší = podílHry;
-                    r.nejlepší = index;
-                }
-            }
-        }
-    }
+    for (SouhrnOsoby& r : výsledek)
+        if (!najdiNejlepší(r, hry, výběr, lidé, zrušit)) return {};
     return výsledek;
 }
 
