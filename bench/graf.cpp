@@ -16,22 +16,12 @@
 
 #include "graf.h"
 #include "jmena.h"
+#include "mereni.h"
 #include "vzorek.h"
 
 using namespace dvojkar;
 
 namespace {
-
-using Hodiny = std::chrono::steady_clock;
-
-double ms(Hodiny::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double medián(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Four people over the years, a game every few hours.
 std::shared_ptr<Historie> hry(int počet) {

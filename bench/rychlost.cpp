@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "ctenar.h"
+#include "mereni.h"
 #include "vzorek.h"
 
 using namespace dvojkar;
@@ -110,11 +111,6 @@ Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::str
         if (b.ok) b.čtení = std::atof(výstup.c_str() + kde + sizeof značkaČtení - 1) / 1e9;
     }
     return b;
-}
-
-double medián(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 
 #include "ctenar.h"
 #include "historie.h"
+#include "mereni.h"
 #include "model_her.h"
 #include "okno_vysledku.h"
 #include "radky.h"
@@ -28,17 +29,6 @@
 using namespace dvojkar;
 
 namespace {
-
-using Hodiny = std::chrono::steady_clock;
-
-double ms(Hodiny::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double medián(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 long rssKiB() {
     std::ifstream f("/proc/self/statm");

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "casova_zona.h"
 #include "ctenar.h"
 #include "radky.h"
 #include "soubor_posix.h"
@@ -234,12 +235,8 @@ TEST(ČtenářHistorie, DatumVeFormátechMístníchNastavení) {
 // offset before the change, not a shorter end of the line read as a glued
 // block's date.
 TEST(ČtenářHistorie, DatumVMezeřeZměnyHodin) {
-    if (!QFileInfo::exists(QStringLiteral("/usr/share/zoneinfo/Europe/Prague")))
-        GTEST_SKIP() << "no tzdata for Europe/Prague";
-    const QByteArray předtím = qgetenv("TZ");
-    const bool bylo = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "Europe/Prague");
-    ::tzset();
+    if (!VZóně::známá("Europe/Prague")) GTEST_SKIP() << "no tzdata for Europe/Prague";
+    const VZóně zóna("Europe/Prague");
     struct Případ {
         const char* datum;
         const char* čekané;
@@ -260,11 +257,6 @@ TEST(ČtenářHistorie, DatumVMezeřeZměnyHodin) {
         EXPECT_EQ(h.hry[1].řádek, 4);
         EXPECT_EQ(h.hry[1].kdy.toString(Qt::ISODate).toStdString(), p.čekané);
     }
-    if (bylo)
-        qputenv("TZ", předtím);
-    else
-        qunsetenv("TZ");
-    ::tzset();
 }
 
 // Nothing that is not a block is taken for one: lines one step away from a
