@@ -53,22 +53,27 @@ bool napiš(const QString& soubor, int her) {
     return f.write(bajty) == bajty.size();
 }
 
-// The read alone, as the readers print it.
+// The read alone, as the readers print it (its length), and the moment the
+// viewer's table first holds every game (the steady clock's time, which is
+// the system's monotonic clock, the same in every process).
 constexpr char značkaČtení[] = "čtení_ns ";
+constexpr char značkaTabulky[] = "tabulka_ns ";
 
 struct Běh {
     double s = 0;
     double mib = 0;
-    double čtení = 0; // seconds, when asked for
+    double čtení = 0; // seconds, when asked for: the read, or spawn to the full table
     bool ok = false;
 };
 
-// With čtení, the program's output is taken through a pipe (it is a few lines,
-// well within the pipe's buffer, so it is read once the program has ended and
-// the wait is the same as without) and its "čtení_ns" line is required.
+// With a mark, the program's output is taken through a pipe (it is a few
+// lines, well within the pipe's buffer, so it is read once the program has
+// ended and the wait is the same as without) and its line with the mark is
+// required: čtení_ns gives a length, tabulka_ns a moment, taken from the spawn.
 Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::string>& prostředí,
-          bool čtení = false) {
+          const char* značka = nullptr) {
     std::fflush(stdout);
+    const bool čtení = značka != nullptr;
     int roura[2] = {-1, -1};
     if (čtení && ::pipe2(roura, O_CLOEXEC) != 0) return {};
     const auto začátek = std::chrono::steady_clock::now();
@@ -106,9 +111,13 @@ Běh spusť(const std::vector<std::string>& příkaz, const std::vector<std::str
     b.ok = WIFEXITED(stav) && WEXITSTATUS(stav) == 0;
     if (čtení) {
         if (std::getenv("BENCH_STDOUT")) std::fputs(výstup.c_str(), stdout);
-        const size_t kde = výstup.find(značkaČtení);
+        const size_t kde = výstup.find(značka);
         b.ok = b.ok && kde != std::string::npos;
-        if (b.ok) b.čtení = std::atof(výstup.c_str() + kde + sizeof značkaČtení - 1) / 1e9;
+        if (!b.ok) return b;
+        const double ns = std::atof(výstup.c_str() + kde + std::strlen(značka));
+        b.čtení = ns / 1e9;
+        if (std::strcmp(značka, značkaTabulky) == 0)
+            b.čtení -= std::chrono::duration<double>(začátek.time_since_epoch()).count();
     }
     return b;
 }
@@ -165,33 +174,35 @@ int main(int argc, char* argv[]) {
     if (::readlink("/proc/self/exe", vlastní, sizeof vlastní - 1) <= 0) return 1;
     // The whole process of each (spawn to exit) and, in the middle column, the
     // read alone as the two readers time it themselves, without their start.
-    std::printf("%9s %9s | %-22s | %-22s | %-27s | %-22s\n", "games", "MB", "plain reader s / MiB",
-                "reader alone (x plain)", "read in-process (x plain)", "viewer to table (x)");
+    std::printf("%9s %9s | %-22s | %-22s | %-27s | %-15s | %-22s\n", "games", "MB",
+                "plain reader s / MiB", "reader alone (x plain)", "read in-process (x plain)",
+                "table full (x)", "viewer, all shown (x)");
     for (const int her : velikosti) {
         const QString soubor = adresář.filePath(QStringLiteral("h%1.txt").arg(her));
         if (!napiš(soubor, her)) return 1;
         const std::string cesta = QFile::encodeName(soubor).toStdString();
-        std::vector<double> tP, tČ, tV, mP, mČ, mV, čP, čČ;
+        std::vector<double> tP, tČ, tV, mP, mČ, mV, čP, čČ, tT;
         for (int k = 0; k < kol; ++k) {
-            const Běh p = spusť({prostý, cesta}, {}, true);
-            const Běh č = spusť({vlastní, "--cti", cesta}, {}, true);
-            const Běh v = spusť({prohlížeč, cesta},
-                                {"DVOJKAR_VYSLEDKY_MERENI=1", "QT_QPA_PLATFORM=offscreen"});
+            const Běh p = spusť({prostý, cesta}, {}, značkaČtení);
+            const Běh č = spusť({vlastní, "--cti", cesta}, {}, značkaČtení);
+            const Běh v =
+                spusť({prohlížeč, cesta},
+                      {"DVOJKAR_VYSLEDKY_MERENI=1", "QT_QPA_PLATFORM=offscreen"}, značkaTabulky);
             if (!p.ok || !č.ok || !v.ok) {
                 std::fprintf(stderr, "bench_rychlost: a run failed (%d %d %d)\n", p.ok, č.ok, v.ok);
                 return 1;
             }
             tP.push_back(p.s), tČ.push_back(č.s), tV.push_back(v.s);
             mP.push_back(p.mib), mČ.push_back(č.mib), mV.push_back(v.mib);
-            čP.push_back(p.čtení), čČ.push_back(č.čtení);
+            čP.push_back(p.čtení), čČ.push_back(č.čtení), tT.push_back(v.čtení);
         }
         const double p = medián(tP);
         const double čp = medián(čP);
         std::printf("%9d %9.1f | %8.3f s %7.1f MiB | %6.3f s %5.2fx %5.0f MiB | %7.2f / %7.2f ms "
-                    "%5.2fx | %6.3f s %5.2fx %5.0f MiB\n",
+                    "%5.2fx | %6.3f s %5.2fx | %6.3f s %5.2fx %5.0f MiB\n",
                     her, double(QFile(soubor).size()) / 1e6, p, medián(mP), medián(tČ),
                     medián(tČ) / p, medián(mČ), čp * 1e3, medián(čČ) * 1e3, medián(čČ) / čp,
-                    medián(tV), medián(tV) / p, medián(mV));
+                    medián(tT), medián(tT) / p, medián(tV), medián(tV) / p, medián(mV));
         std::fflush(stdout);
         QFile::remove(soubor);
     }

@@ -4,6 +4,8 @@
 #include <QCommandLineParser>
 #include <QTimer>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,10 +49,22 @@ int main(int argc, char* argv[]) {
     okno.otevři(soubor);
     okno.show();
     // For bench/rychlost.cpp: once the table holds every game and the window
-    // has been painted, the count of games, and the end.
+    // has been painted, that moment on the steady clock ("tabulka_ns", the
+    // system's monotonic clock); once the summary and the chart are shown as
+    // well, the count of games, and the end.
     QTimer měření;
+    bool tabulka = false;
     if (qEnvironmentVariableIsSet("DVOJKAR_VYSLEDKY_MERENI")) {
         QObject::connect(&měření, &QTimer::timeout, &okno, [&] {
+            if (!tabulka && !okno.sledováníHistorie().čte()) {
+                tabulka = true;
+                (void)okno.grab();
+                std::printf(
+                    "tabulka_ns %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                               std::chrono::steady_clock::now().time_since_epoch())
+                                               .count()));
+            }
             if (okno.čte()) return;
             měření.stop();
             (void)okno.grab();
