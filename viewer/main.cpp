@@ -5,7 +5,6 @@
 #include <QTimer>
 
 #include <chrono>
-
 #include <cstdio>
 #include <cstdlib>
 
