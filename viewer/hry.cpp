@@ -75,14 +75,19 @@ qint64 ČasyHer::operator()(const QDateTime& kdy) {
 
 std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry) {
     std::vector<qint64> d;
-    d.reserve(hry.size());
-    qint64 předchozí = std::numeric_limits<qint64>::min();
+    připojDatumyŘazení(hry, 0, d);
+    return d;
+}
+
+void připojDatumyŘazení(const std::vector<ZáznamHry>& hry, size_t od, std::vector<qint64>& d) {
+    // Room at once for a whole history; a few games appended grow it as any vector.
+    if (d.empty()) d.reserve(hry.size());
+    qint64 předchozí = d.empty() ? std::numeric_limits<qint64>::min() : d.back();
     ČasyHer čas;
-    for (const ZáznamHry& h : hry) {
-        if (h.čitelnéDatum()) předchozí = čas(h.kdy);
+    for (size_t i = od; i < hry.size(); ++i) {
+        if (hry[i].čitelnéDatum()) předchozí = čas(hry[i].kdy);
         d.push_back(předchozí);
     }
-    return d;
 }
 
 std::vector<int> hryFiltru(const std::vector<ZáznamHry>& hry, const Filtr& filtr,

@@ -47,6 +47,9 @@ private:
 // place in the file; as milliseconds since 1970, the least number when there
 // is none.
 std::vector<qint64> datumProŘazení(const std::vector<ZáznamHry>& hry);
+// The same for the games from `od` on, appended to d, which holds the dates
+// of the games before them (as for a history that has grown).
+void připojDatumyŘazení(const std::vector<ZáznamHry>& hry, size_t od, std::vector<qint64>& d);
 
 // The periods of the summary and the chart.
 enum class Období { Vše, Dní30, Dní7, Rok, Vlastní };

@@ -3,7 +3,6 @@
 #include <QFont>
 
 #include <algorithm>
-#include <limits>
 #include <numeric>
 
 #include "hry.h"
@@ -82,11 +81,8 @@ void ModelHer::přidej(std::shared_ptr<const Historie> historie) {
     }
     const bool sestupně = směr == Qt::DescendingOrder;
     const auto před = [&](int a, int b) { return dřívePodleData(datumŘazení, a, b, sestupně); };
+    připojDatumyŘazení(hry, od, datumŘazení);
     for (size_t i = od; i < hry.size(); ++i) {
-        // As datumProŘazení() has it: an unreadable date sorts with the game before.
-        datumŘazení.push_back(hry[i].čitelnéDatum() ? hry[i].kdy.toMSecsSinceEpoch()
-                              : datumŘazení.empty() ? std::numeric_limits<qint64>::min()
-                                                    : datumŘazení.back());
         const int hra = static_cast<int>(i);
         const auto kam = std::upper_bound(pořadí.begin(), pořadí.end(), hra, před);
         const int řádek = static_cast<int>(kam - pořadí.begin());
