@@ -314,7 +314,7 @@ namespace {
 
 // A block as the game writes it in the Czech locale, in Windows-1250: the
 // date line, the players' lines and the total with its sums.
-QByteArray blok(const char* datum, std::initializer_list<std::pair<int64_t, int64_t>> hráči) {
+QByteArray blok(const char* datum, const std::vector<std::pair<int64_t, int64_t>>& hráči) {
     QByteArray b = QByteArray(datum) + "\r\n";
     auto míra = [](int64_t body, int64_t pokusy) -> QByteArray {
         if (pokusy <= 0) return "\x96";
@@ -357,6 +357,11 @@ TEST(ČtenářHistorie, NevěrohodnéBlokyJsouPoškozenéŘádky) {
         std::vector<int64_t> přeskočené;
         int64_t řádků;
     };
+    // The most a kept game holds: ten players at the limit, the total ten times it.
+    std::vector<std::pair<int64_t, int64_t>> naMezi(10, {0, INT32_MAX});
+    naMezi[0].first = 36;
+    std::vector<VýsledekHráče> naMeziPřečteno;
+    for (const auto& [body, pokusy] : naMezi) naMeziPřečteno.push_back({body, pokusy});
     const QByteArray deset =
         blok("18.12.26 13:05",
              {{4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {4, 4}, {3, 3}, {3, 3}, {3, 3}, {3, 3}});
@@ -400,31 +405,9 @@ TEST(ČtenářHistorie, NevěrohodnéBlokyJsouPoškozenéŘádky) {
          {{1, "2026-12-18T13:05:00", true, {{36, 2147483647}}}},
          {},
          3},
-        // The most a kept game holds: ten players at the limit, the total ten times it.
         {"ten players at the 32-bit limit",
-         blok("18.12.26 13:05", {{36, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX},
-                                 {0, INT32_MAX}}),
-         {{1,
-           "2026-12-18T13:05:00",
-           true,
-           {{36, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX},
-            {0, INT32_MAX}}}},
+         blok("18.12.26 13:05", naMezi),
+         {{1, "2026-12-18T13:05:00", true, naMeziPřečteno}},
          {},
          12},
         {"sums that overflow 64 bits",
